@@ -1,5 +1,6 @@
 // The program: the application object, the main window, the About box, the loop,
 // and the clipboard kept after exit.
+#include "Accessibility.h"
 #include "Application.h"
 #include "ClipboardKeeper.h"
 #include "DisplayCheck.h"
@@ -35,6 +36,8 @@ int main(int argc, char* argv[])
     App.Initialize();
     App.CreateForm(FrmMain);
     App.CreateForm(About);
+    DescribeForAccessibility(*FrmMain);
+    DescribeForAccessibility(*About);
     const int Status = App.Run();
     App.DestroyForms();
     platform::KeepClipboardAfterExit();

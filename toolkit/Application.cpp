@@ -1,5 +1,6 @@
 #include "Application.h"
 
+#include "Accessible.h"
 #include "Form.h"
 #include "Graphics.h"
 
@@ -25,6 +26,7 @@ void TApplication::Initialize()
     QApplication::setFont(Font);
     // The program ends when its main form closes, not when Qt sees no window left.
     QApplication::setQuitOnLastWindowClosed(false);
+    InstallAccessibility();
 }
 
 int TApplication::Run()

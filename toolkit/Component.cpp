@@ -1,5 +1,6 @@
 #include "Component.h"
 
+#include "Accessible.h"
 #include "Application.h"
 
 bool TComponent::SetProperty(std::string_view, const TPropValue&) { return false; }
@@ -11,6 +12,7 @@ void TControl::SetColor(TColor V)
         return;
     FColor = V;
     FWidget.update();
+    AnnounceColor(*this);
 }
 
 void TControl::SetFontColor(TColor V)

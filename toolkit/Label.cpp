@@ -1,5 +1,7 @@
 #include "Label.h"
 
+#include "Accessible.h"
+
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -12,10 +14,11 @@ void TLabel::SetCaption(const QString& V)
 {
     if (V == FCaption)
         return;
-    FCaption = V;
+    const QString Old = std::exchange(FCaption, V);
     FLineTexts.clear();
     AdjustSize();
     update();
+    AnnounceCaption(*this, Old);
 }
 
 QStringList TLabel::Lines() const

@@ -1,5 +1,6 @@
 #include "SpinEdit.h"
 
+#include "Accessible.h"
 #include "Beep.h"
 
 #include <QKeyEvent>
@@ -105,6 +106,7 @@ void TSpinEdit::EditTextChanged(const QString& V)
     if (V == FText)
         return;
     FText = V;
+    AnnounceValue(*this, Value());
     Fire(OnChange, static_cast<TObject*>(this));
 }
 

@@ -14,6 +14,7 @@ void TTimer::SetEnabled(bool V)
         return;
     FEnabled = V;
     Update();
+    emit EnabledChanged();
 }
 
 void TTimer::Update()

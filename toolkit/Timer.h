@@ -19,6 +19,10 @@ public:
 
     TNotifyEvent OnTimer;
 
+signals:
+    // Enabled was switched; for observers that are not handlers of the description.
+    void EnabledChanged();
+
 private:
     void Update();
     QTimer FTimer;

@@ -1,6 +1,7 @@
 #pragma once
 // The two windows created as the program creates them, fresh for each test, and a
 // log of the handlers that run.
+#include "Accessibility.h"
 #include "Application.h"
 #include "Beep.h"
 #include "Component.h"
@@ -16,6 +17,8 @@ public:
         App.Initialize();
         App.CreateForm(FrmMain);
         App.CreateForm(About);
+        DescribeForAccessibility(*FrmMain);
+        DescribeForAccessibility(*About);
     }
     ~TPickerFixture()
     {
