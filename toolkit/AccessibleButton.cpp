@@ -1,5 +1,7 @@
 // Flat buttons are our own painted QAbstractButtons: this interface names them after
-// their caption, and shows a button that stands for a mode as a toggle.
+// their caption, and shows a button that stands for a mode as a toggle. Qt's AT-SPI
+// bridge has no toggle-button role and drops the checkable state of a push button, so
+// the toggle is a check box there: the one role a screen reader reads checked for.
 #include "Accessible.h"
 #include "AccessibleInterfaces.h"
 #include "FlatButtons.h"
@@ -26,6 +28,8 @@ public:
         const auto It = Toggles().constFind(&Button());
         return It == Toggles().cend() ? nullptr : &*It;
     }
+
+    QAccessible::Role role() const override { return Toggle() ? QAccessible::CheckBox : QAccessible::PushButton; }
 
     QString text(QAccessible::Text T) const override
     {
