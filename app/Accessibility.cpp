@@ -6,6 +6,7 @@
 #include "Image.h"
 #include "Label.h"
 #include "Menus.h"
+#include "PageControl.h"
 #include "ScrollBar.h"
 #include "SpinEdit.h"
 #include "TavrinPicker.h"
@@ -13,6 +14,8 @@
 #include "Unit1.h"
 
 #include <QRegularExpression>
+#include <QTabBar>
+#include <QToolButton>
 
 namespace {
 
@@ -72,6 +75,13 @@ void DescribeForAccessibility(TFrmMain& F)
         Controls.first->setAccessibleName(Caption->Caption());
         NameSpinEdit(*Controls.second, Caption->Caption());
     }
+
+    // The tab bar's scroll buttons (shown only when the tabs do not fit) speak the
+    // window's language too.
+    for (QToolButton* Scroll : F.PageControl1->tabBar()->findChildren<QToolButton*>())
+        Scroll->setAccessibleName(Scroll->objectName() == QLatin1String("ScrollLeftButton")
+                                      ? QStringLiteral("左へスクロール")
+                                      : QStringLiteral("右へスクロール"));
 
     F.Image1->setAccessibleName(QStringLiteral("Webセーフカラー 216色"));
     SetAccessibleCells(*F.Image1, PaletteCellsOf(*F.Image1));

@@ -1,15 +1,29 @@
 #include "Accessible.h"
 #include "AccessibleInterfaces.h"
 #include "FlatButtons.h"
+#include "Form.h"
 #include "Image.h"
 #include "Label.h"
 #include "SpinEdit.h"
 
-#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QMouseEvent>
 
 namespace {
+
+// A form is a plain QWidget to Qt, a blank filler; a screen reader announces windows
+// by their frame or dialog role and their title.
+class TAccessibleForm : public QAccessibleWidget {
+public:
+    explicit TAccessibleForm(TForm& Form) : QAccessibleWidget(&Form) {}
+    QAccessible::Role role() const override
+    {
+        if (!widget()->isWindow())
+            return QAccessible::Client;
+        return widget()->windowType() == Qt::Dialog ? QAccessible::Dialog : QAccessible::Window;
+    }
+};
 
 // Qt asks once for each class of an object's ancestry, most derived first.
 QAccessibleInterface* Factory(const QString& ClassName, QObject* Object)
@@ -20,6 +34,8 @@ QAccessibleInterface* Factory(const QString& ClassName, QObject* Object)
         return NewAccessibleFlatButton(*qobject_cast<TFlatButtonBase*>(Object));
     if (ClassName == QLatin1String("TImage"))
         return NewAccessibleImage(*qobject_cast<TImage*>(Object));
+    if (ClassName == QLatin1String("TForm"))
+        return new TAccessibleForm(*qobject_cast<TForm*>(Object));
     if (ClassName == QLatin1String("TSpinEdit"))
         return NewAccessibleSpinEdit(*qobject_cast<TSpinEdit*>(Object));
     return nullptr;

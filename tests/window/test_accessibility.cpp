@@ -66,6 +66,8 @@ private slots:
     void cellPressGreysOnlyOutsideTheMode();
     void cellOnAHiddenPageDoesNothing();
     void eyedropperIsAToggle();
+    void windowsAreAWindowAndADialog();
+    void everyControlHasAName();
     void aboutPictureNamesProductAndVersion();
 
 private:
@@ -236,6 +238,45 @@ void TestAccessibility::eyedropperIsAToggle()
     QVERIFY(!FrmMain->Timer1->Enabled());
     QVERIFY(!Button->state().checked);
     QCOMPARE(FrmMain->lblSpoitMsg->Caption(), QStringLiteral("スポイト"));
+}
+
+void TestAccessibility::windowsAreAWindowAndADialog()
+{
+    QCOMPARE(Face(FrmMain)->role(), QAccessible::Window);
+    QCOMPARE(Face(FrmMain)->text(QAccessible::Name), QStringLiteral("Tavrin Picker"));
+    QCOMPARE(Face(About)->role(), QAccessible::Dialog);
+    QCOMPARE(Face(About)->text(QAccessible::Name), QStringLiteral("About.."));
+}
+
+// No control of either window is left without a name, whatever its kind; the rule is
+// the visible widgets a person can reach, the tab bar's hidden scroll buttons too.
+void TestAccessibility::everyControlHasAName()
+{
+    const QList<QAccessible::Role> Controls{QAccessible::PushButton, QAccessible::CheckBox,
+                                            QAccessible::ScrollBar, QAccessible::SpinBox,
+                                            QAccessible::EditableText, QAccessible::PageTab,
+                                            QAccessible::MenuItem, QAccessible::ListItem,
+                                            QAccessible::Graphic};
+    QStringList Unnamed;
+    int Seen = 0;
+    std::function<void(QAccessibleInterface*)> Walk = [&](QAccessibleInterface* Node) {
+        if (Controls.contains(Node->role())) {
+            ++Seen;
+            if (Node->text(QAccessible::Name).isEmpty())
+                Unnamed << QStringLiteral("%1 in %2").arg(int(Node->role())).arg(Node->parent()->text(QAccessible::Name));
+        }
+        for (int I = 0; I < Node->childCount(); ++I)
+            Walk(Node->child(I));
+    };
+    Walk(Face(FrmMain));
+    Walk(Face(About));
+    QVERIFY2(Unnamed.isEmpty(), qPrintable(Unnamed.join(QStringLiteral(", "))));
+    QStringList Scrolls;
+    for (QToolButton* Scroll : FrmMain->PageControl1->tabBar()->findChildren<QToolButton*>())
+        Scrolls << NameOf(Scroll);
+    Scrolls.sort();
+    QCOMPARE(Scrolls, QStringList({QStringLiteral("右へスクロール"), QStringLiteral("左へスクロール")}));
+    QVERIFY(Seen > 216);
 }
 
 void TestAccessibility::aboutPictureNamesProductAndVersion()
