@@ -26,7 +26,7 @@ void ExposeAsToggle(TFlatButtonBase& Button, std::function<bool()> IsOn);
 void AnnounceToggled(TFlatButtonBase& Button);
 
 // The parts of a picture that a press acts on, each with its own name; the action of
-// a cell is a press on its centre.
+// a cell is a press on its centre. Given once, before the picture is shown.
 struct TAccessibleCell {
     QRect Area;
     QString Name;

@@ -67,11 +67,3 @@ void PressAt(QWidget& W, const QPoint& P)
                         Qt::NoModifier);
     QCoreApplication::sendEvent(&W, &Release);
 }
-
-void AnnounceValue(QWidget& Control, int Value)
-{
-    if (!QAccessible::isActive())
-        return;
-    QAccessibleValueChangeEvent Event(&Control, Value);
-    QAccessible::updateAccessibility(&Event);
-}

@@ -54,3 +54,11 @@ void NameSpinEdit(TSpinEdit& Edit, const QString& Name)
         Button->setAccessibleName(Button->arrowType() == Qt::UpArrow ? Name + QStringLiteral(" を上げる")
                                                                     : Name + QStringLiteral(" を下げる"));
 }
+
+void AnnounceValue(QWidget& Control, int Value)
+{
+    if (!QAccessible::isActive())
+        return;
+    QAccessibleValueChangeEvent Event(&Control, Value);
+    QAccessible::updateAccessibility(&Event);
+}
