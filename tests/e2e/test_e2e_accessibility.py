@@ -143,6 +143,7 @@ def run_checks(app, window):
     check_codes_and_swatch(app, window)
     check_palette_cell(app, window)
     check_eyedropper_toggle(app)
+    check_about_picture(app)
 
 
 NAMED_ROLES = {"push button", "toggle button", "check box", "scroll bar", "spin button", "text",
@@ -233,6 +234,12 @@ def check_eyedropper_toggle(app):
         fail("no prompt")
     action.doAction(0)
     wait_for("the eyedropper unchecked", lambda: not has_state(button, pyatspi.STATE_CHECKED))
+
+
+def check_about_picture(app):
+    about = one(app, lambda n: role(n) == "dialog" and n.name == "About..", "the About box")
+    one(about, lambda n: role(n) == "image" and n.name == "Tavrin Picker version 0.50", "the About picture")
+    one(app, lambda n: role(n) == "frame" and n.name == "Tavrin Picker", "the main window")
 
 
 def window_id():
