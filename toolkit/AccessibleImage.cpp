@@ -75,7 +75,8 @@ public:
     ~TAccessibleImage() override
     {
         for (QAccessible::Id Id : FCellIds)
-            QAccessible::deleteAccessibleInterface(Id);
+            if (Id)
+                QAccessible::deleteAccessibleInterface(Id);
     }
 
     TImage& Image() const { return *static_cast<TImage*>(widget()); }
@@ -88,8 +89,12 @@ public:
         if (Index < 0 || Index >= childCount())
             return nullptr;
         // Made on first use and kept, so a client sees the same object each time.
-        if (FCellIds.size() != Cells().size())
+        if (FCellIds.size() != Cells().size()) {
+            for (QAccessible::Id Id : FCellIds)
+                if (Id)
+                    QAccessible::deleteAccessibleInterface(Id);
             FCellIds.assign(Cells().size(), 0);
+        }
         QAccessible::Id& Id = FCellIds[size_t(Index)];
         if (!Id)
             Id = QAccessible::registerAccessibleInterface(
