@@ -25,6 +25,15 @@ void Handler(QtMsgType Type, const QMessageLogContext& Context, const QString& M
         std::fflush(nullptr);
         std::_Exit(1);
     }
+    // Qt aborts after a fatal message; at start-up that is its "no Qt platform plugin
+    // could be initialized". The checks before start-up catch the usual causes, this
+    // the rest: one line, status 1, no core.
+    if (Type == QtFatalMsg) {
+        const QString First = Message.section(QLatin1Char('\n'), 0, 0).trimmed();
+        std::fprintf(stderr, "%s: Qt cannot start: %s\n", ProgramName, qPrintable(First));
+        std::fflush(nullptr);
+        std::_Exit(1);
+    }
     Previous(Type, Context, Message);
 }
 

@@ -1,15 +1,20 @@
-// The program: the application object, the main window, the About box, the loop,
-// and the clipboard kept after exit.
+// The program: the command line, the platform to start on, the application object,
+// the main window, the About box, the loop, and the clipboard kept after exit.
 #include "Accessibility.h"
 #include "Application.h"
 #include "ClipboardKeeper.h"
-#include "DisplayCheck.h"
+#include "CommandLine.h"
 #include "LostDisplay.h"
-#include "SessionKind.h"
+#include "Placement.h"
+#include "PlatformCheck.h"
+#include "Signals.h"
 #include "TavrinPicker.h"
 #include "Unit1.h"
+#include "WindowGone.h"
 
 #include <QApplication>
+
+#include <memory>
 
 int main(int argc, char* argv[])
 {
@@ -17,9 +22,11 @@ int main(int argc, char* argv[])
     // that process uses no Qt at all.
     if (platform::IsClipboardKeeper(argc, argv))
         return platform::RunClipboardKeeper();
-    if (!DisplayAvailable(argv[0]))
+    if (const int Status = AnswerCommandLine(argc, argv); Status >= 0)
+        return Status;
+    if (!SelectPlatform(argc, argv))
         return 1;
-    StartSession(argc, argv);
+    CatchEndingSignals();
     WatchForLostDisplay(argv[0]);
     // The eyedropper repaints its button on every tick. With shared-memory images Qt
     // waits for the server to finish each upload before the next paint, a round trip
@@ -32,13 +39,26 @@ int main(int argc, char* argv[])
     // the web site, the clipboard keeper) get the user's environment, not our choice.
     if (NoMitShmIsOurs)
         qunsetenv("QT_XCB_NO_MITSHM");
+    if (!ScaleSupported(argv[0]))
+        return 1;
     TApplication App;
     App.Initialize();
     App.CreateForm(FrmMain);
     App.CreateForm(About);
     DescribeForAccessibility(*FrmMain);
     DescribeForAccessibility(*About);
+    PlaceOnMonitor(*FrmMain);
+    // A signal, or another client destroying the window, ends the picker as a close
+    // does: the loop ends, the forms go, and the copy is kept. Once the loop has
+    // ended there is no main form left to close.
+    const auto CloseMainForm = [] {
+        if (TForm* Main = Application->MainForm())
+            Main->Close();
+    };
+    EndOnSignal(CloseMainForm);
+    auto Gone = std::make_unique<platform::TWindowGoneWatch>(FrmMain->winId(), CloseMainForm);
     const int Status = App.Run();
+    Gone.reset(); // the window's own destruction is no loss
     App.DestroyForms();
     platform::KeepClipboardAfterExit();
     return Status;

@@ -1,6 +1,8 @@
 #include "ClipboardKeeper.h"
 
+#include "ClipboardHandOver.h"
 #include "ClipboardServer.h"
+#include "Utf8.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -11,7 +13,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <memory>
 #include <optional>
 #include <string>
 
@@ -21,7 +22,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <xcb/xcb.h>
 
 namespace platform {
 namespace {
@@ -29,6 +29,10 @@ namespace {
 constexpr char ReadyLine[] = "ready\n";
 // How long a closing picker waits for the keeper to own the clipboard.
 constexpr int ReadyTimeoutMs = 3000;
+// How long a closing picker waits for a clipboard manager to take the copy.
+constexpr int ManagerWaitMs = 1000;
+// How long the keeper waits for the whole text on its standard input.
+constexpr int InputTimeoutMs = 5000;
 
 class TFd {
 public:
@@ -64,12 +68,22 @@ bool WriteAll(int Fd, const char* Data, std::size_t Size)
 
 // --- The keeper ------------------------------------------------------------------
 
-// Fd read to its end; none when it holds more than Limit bytes.
-std::optional<std::string> ReadAll(int Fd, std::size_t Limit)
+// Fd read to its end; none when it holds more than Limit bytes or its end does not
+// come within TimeoutMs.
+std::optional<std::string> ReadAll(int Fd, std::size_t Limit, int TimeoutMs)
 {
+    using namespace std::chrono;
+    const auto Deadline = steady_clock::now() + milliseconds(TimeoutMs);
     std::string Out;
     char Buffer[4096];
     for (;;) {
+        const auto Left = duration_cast<milliseconds>(Deadline - steady_clock::now()).count();
+        pollfd P{Fd, POLLIN, 0};
+        const int Ready = Left > 0 ? poll(&P, 1, int(Left)) : 0;
+        if (Ready < 0 && errno == EINTR)
+            continue;
+        if (Ready <= 0)
+            return std::nullopt;
         const ssize_t N = read(Fd, Buffer, sizeof Buffer);
         if (N < 0 && errno == EINTR)
             continue;
@@ -106,22 +120,6 @@ void StdioToNull()
 }
 
 // --- The closing picker ----------------------------------------------------------
-
-bool ClipboardManagerRuns(xcb_connection_t* C)
-{
-    struct TFree {
-        void operator()(void* P) const { std::free(P); }
-    };
-    const char Name[] = "CLIPBOARD_MANAGER";
-    std::unique_ptr<xcb_intern_atom_reply_t, TFree> Atom(
-        xcb_intern_atom_reply(C, xcb_intern_atom(C, 1, sizeof Name - 1, Name), nullptr));
-    // An atom nobody ever interned has no owner either.
-    if (!Atom || Atom->atom == XCB_ATOM_NONE)
-        return false;
-    std::unique_ptr<xcb_get_selection_owner_reply_t, TFree> Owner(
-        xcb_get_selection_owner_reply(C, xcb_get_selection_owner(C, Atom->atom), nullptr));
-    return Owner && Owner->owner != XCB_WINDOW_NONE;
-}
 
 // A close-on-exec pipe with both ends above stdio, so that moving an end onto stdin or
 // stdout of the keeper always makes a new descriptor (and clears close-on-exec).
@@ -227,10 +225,19 @@ int RunClipboardKeeper()
     // Only stdio is meant to come from the picker.
     closefrom(STDERR_FILENO + 1);
     std::signal(SIGPIPE, SIG_IGN);
-    const std::optional<std::string> Text = ReadAll(STDIN_FILENO, MaxKeptTextBytes);
+    if (isatty(STDIN_FILENO)) {
+        std::fprintf(stderr, "tpicker %s: is started by the picker as it closes, not from a terminal\n",
+                     KeepClipboardArgument);
+        return 2;
+    }
+    const std::optional<std::string> Text = ReadAll(STDIN_FILENO, MaxKeptTextBytes, InputTimeoutMs);
     if (!Text || Text->empty()) {
-        std::fprintf(stderr, "tpicker %s: expects 1 to %zu bytes of text on standard input\n",
-                     KeepClipboardArgument, MaxKeptTextBytes);
+        std::fprintf(stderr, "tpicker %s: expects 1 to %zu bytes of text on standard input within %d s\n",
+                     KeepClipboardArgument, MaxKeptTextBytes, InputTimeoutMs / 1000);
+        return 1;
+    }
+    if (!IsValidUtf8(*Text)) {
+        std::fprintf(stderr, "tpicker %s: the text on standard input is not valid UTF-8\n", KeepClipboardArgument);
         return 1;
     }
     TClipboardServer Server(*Text);
@@ -253,18 +260,25 @@ void KeepClipboardAfterExit()
     if (!qGuiApp || QGuiApplication::platformName() != QLatin1String("xcb"))
         return;
     QClipboard* Board = QGuiApplication::clipboard();
+    // Qt offers whatever it still owns to the clipboard manager as its application
+    // object ends, and waits long for one that does not answer. The PRIMARY selection
+    // (text selected in a field) is not worth that wait: let it go now.
+    if (Board->ownsSelection())
+        Board->clear(QClipboard::Selection);
     if (!Board->ownsClipboard())
         return;
-    // With a manager running, Qt's xcb clipboard hands the contents over to it when the
-    // application object is destroyed; there is nothing to keep here.
-    auto* X11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (X11 && X11->connection() && ClipboardManagerRuns(X11->connection()))
-        return;
     const QByteArray Text = Board->text(QClipboard::Clipboard).toUtf8();
+    if (HandClipboardToManager(ManagerWaitMs) == THandOver::Taken) {
+        SettleClipboardOwnership(ManagerWaitMs);
+        return;
+    }
     if (Text.isEmpty() || std::size_t(Text.size()) > MaxKeptTextBytes)
         return;
-    if (!StartKeeper(Text))
+    if (!StartKeeper(Text)) {
         std::fprintf(stderr, "tpicker: the copied text could not be kept on the clipboard\n");
+        return;
+    }
+    SettleClipboardOwnership(ManagerWaitMs);
 }
 
 } // namespace platform

@@ -1,9 +1,8 @@
 #pragma once
-// Keeps a copied code on the X clipboard after the picker has closed. With a clipboard
-// manager running, Qt's xcb plugin hands the clipboard over to it (SAVE_TARGETS) as the
-// application object is destroyed. Without one, the picker's own binary is started
-// again as a small detached keeper that serves the text until another client takes
-// the clipboard.
+// Keeps a copied code on the X clipboard after the picker has closed. A clipboard
+// manager that runs is asked to take it over (SAVE_TARGETS) for about a second. Without
+// one, or when it does not answer, the picker's own binary is started again as a small
+// detached keeper that serves the text until another client takes the clipboard.
 #include <cstddef>
 
 namespace platform {
@@ -20,8 +19,9 @@ bool IsClipboardKeeper(int Argc, char* Argv[]);
 int RunClipboardKeeper();
 
 // After the event loop, while the application object still exists: when this process
-// owns the clipboard on X11 and no clipboard manager runs, starts the keeper and waits
-// briefly until it owns the clipboard, so that it never goes without an owner.
+// owns the clipboard on X11, hands it to the manager or else starts the keeper and
+// waits briefly until it owns the clipboard, so that it never goes without an owner.
+// Either way Qt has nothing left to hand over as it ends.
 void KeepClipboardAfterExit();
 
 } // namespace platform
