@@ -13,9 +13,11 @@
 
 namespace {
 
+// A Wayland session whose X server, XWayland, the picker recognises by its extension.
 QStringList WaylandSession(const TPrivateBus& Bus, bool WithWaylandDisplay = true)
 {
-    QStringList Env{"DBUS_SESSION_BUS_ADDRESS=" + Bus.Address(), "XDG_SESSION_TYPE=wayland"};
+    QStringList Env{"DBUS_SESSION_BUS_ADDRESS=" + Bus.Address(), "XDG_SESSION_TYPE=wayland",
+                    QStringLiteral("LD_PRELOAD=" XWAYLAND_DISGUISE_PATH)};
     if (WithWaylandDisplay)
         Env << "WAYLAND_DISPLAY=tavrin-test-no-such-display";
     return Env;
@@ -87,6 +89,8 @@ private slots:
     void cancelAndFailuresChangeNothing_data();
     void cancelAndFailuresChangeNothing();
     void secondClickClosesAnUnansweredRequest();
+    void staleWaylandVariablesKeepTheLiveEyedropper_data();
+    void staleWaylandVariablesKeepTheLiveEyedropper();
 
 private:
     TLayoutOracle* Layout = nullptr;
@@ -200,6 +204,34 @@ void TestE2EWayland::secondClickClosesAnUnansweredRequest()
     ClickSpoit(Picker);
     QTRY_COMPARE_WITH_TIMEOUT(Portal.Seen("handle").size(), 2, 10000);
     QCOMPARE(Portal.Seen("close").size(), 1);
+    QVERIFY(OtherWindow(Picker).isEmpty());
+}
+
+void TestE2EWayland::staleWaylandVariablesKeepTheLiveEyedropper_data()
+{
+    QTest::addColumn<QStringList>("env");
+    QTest::newRow("WAYLAND_DISPLAY left over") << QStringList{"WAYLAND_DISPLAY=wayland-9"};
+    QTest::newRow("and the session type too")
+        << QStringList{"WAYLAND_DISPLAY=wayland-9", "XDG_SESSION_TYPE=wayland"};
+}
+
+// On a plain X server the screen can be read whatever the environment says: the
+// eyedropper runs live, asks no portal and shows no error box.
+void TestE2EWayland::staleWaylandVariablesKeepTheLiveEyedropper()
+{
+    QFETCH(QStringList, env);
+    TPrivateBus Bus;
+    TFakePortal Portal(Bus, {"--colour", "0.2,0.4,0.6"});
+    QVERIFY(Portal.Ready());
+    TPicker Picker(env + QStringList{"DBUS_SESSION_BUS_ADDRESS=" + Bus.Address()});
+    QVERIFY(!Picker.WindowId().isEmpty());
+    Tool("xsetroot", {"-solid", "#2E8B57"});
+    ClickSpoit(Picker); // leaves the pointer over the root
+    QTest::qWait(200);
+    Picker.Focus();
+    Xdotool({"key", "a"});
+    QCOMPARE(CopiedCode(Picker), QString("#2E8B57"));
+    QVERIFY(Portal.Seen("handle").isEmpty());
     QVERIFY(OtherWindow(Picker).isEmpty());
 }
 

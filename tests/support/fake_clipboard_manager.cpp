@@ -8,7 +8,8 @@
 //   saved: TEXT      the UTF8_STRING it saved
 //   owner            it now owns CLIPBOARD
 //   failed: WHY      a SAVE_TARGETS request it refused
-// It runs until killed or until the X server goes away.
+// It runs until killed or until the X server goes away. With --hang it owns
+// CLIPBOARD_MANAGER but never answers anything, like a manager that has hung.
 #include <array>
 #include <chrono>
 #include <cstdint>
@@ -58,6 +59,7 @@ void Say(const std::string& Line)
 
 class TManager {
 public:
+    bool Hang = false;
     bool Start();
     void Run();
 
@@ -269,6 +271,8 @@ void TManager::ServeClipboard(const xcb_selection_request_event_t& R)
 
 void TManager::OnRequest(const xcb_selection_request_event_t& R)
 {
+    if (Hang)
+        return;
     if (R.selection == A[ManagerSel] && R.target == A[SaveTargets])
         return Save(R);
     if (R.selection == A[ManagerSel] && R.target == A[Targets]) {
@@ -303,9 +307,10 @@ void TManager::Run()
 
 } // namespace
 
-int main()
+int main(int argc, char* argv[])
 {
     TManager M;
+    M.Hang = argc > 1 && std::strcmp(argv[1], "--hang") == 0;
     if (!M.Start()) {
         std::fprintf(stderr, "fake_clipboard_manager: cannot become the clipboard manager\n");
         return 1;

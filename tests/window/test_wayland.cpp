@@ -1,6 +1,6 @@
-// What a Wayland session changes, in-process: the platform the picker chooses at
-// start-up, the portal's colour channels as bytes, and the main window's eyedropper
-// in the portal mode when no portal can be reached.
+// What a Wayland session changes, in-process: the portal's colour channels as bytes,
+// and the main window's eyedropper in the portal mode when no portal can be reached.
+// (The platform chosen at start-up is a rule of test_startup_rules.)
 #include "FlatButtons.h"
 #include "Label.h"
 #include "PickerFixture.h"
@@ -45,62 +45,16 @@ private:
     QMap<QByteArray, QByteArray> FSaved;
 };
 
-using TVars = QMap<QByteArray, QByteArray>;
 
 } // namespace
 
 class TestWayland : public QObject {
     Q_OBJECT
 private slots:
-    void choosesThePlatformAtStartUp_data();
-    void choosesThePlatformAtStartUp();
     void channelBytes_data();
     void channelBytes();
     void portalModeWithoutAPortal();
 };
-
-void TestWayland::choosesThePlatformAtStartUp_data()
-{
-    QTest::addColumn<TVars>("env");
-    QTest::addColumn<QStringList>("args");
-    QTest::addColumn<bool>("wayland");
-    QTest::addColumn<QByteArray>("platform"); // QT_QPA_PLATFORM afterwards, empty for unset
-    const QByteArray X = ":0";
-    QTest::newRow("X11 session") << TVars{{"DISPLAY", X}, {"XDG_SESSION_TYPE", "x11"}} << QStringList{} << false
-                                 << QByteArray();
-    QTest::newRow("no session type") << TVars{{"DISPLAY", X}} << QStringList{} << false << QByteArray();
-    QTest::newRow("Wayland display") << TVars{{"DISPLAY", X}, {"WAYLAND_DISPLAY", "wayland-0"}} << QStringList{}
-                                     << true << QByteArray("xcb");
-    QTest::newRow("Wayland session type") << TVars{{"DISPLAY", X}, {"XDG_SESSION_TYPE", "wayland"}}
-                                          << QStringList{} << true << QByteArray("xcb");
-    QTest::newRow("the user's platform") << TVars{{"DISPLAY", X}, {"WAYLAND_DISPLAY", "wayland-0"},
-                                                  {"QT_QPA_PLATFORM", "wayland"}}
-                                         << QStringList{} << true << QByteArray("wayland");
-    QTest::newRow("the user's -platform") << TVars{{"DISPLAY", X}, {"WAYLAND_DISPLAY", "wayland-0"}}
-                                          << QStringList{"-platform", "wayland"} << true << QByteArray();
-    QTest::newRow("the user's --platform") << TVars{{"DISPLAY", X}, {"XDG_SESSION_TYPE", "wayland"}}
-                                           << QStringList{"--platform", "offscreen"} << true << QByteArray();
-    QTest::newRow("no XWayland") << TVars{{"WAYLAND_DISPLAY", "wayland-0"}} << QStringList{} << true
-                                 << QByteArray();
-}
-
-void TestWayland::choosesThePlatformAtStartUp()
-{
-    QFETCH(TVars, env);
-    QFETCH(QStringList, args);
-    QFETCH(bool, wayland);
-    QFETCH(QByteArray, platform);
-    TEnvironment Env(env);
-    QList<QByteArray> Storage{"tpicker"};
-    for (const QString& A : args)
-        Storage << A.toUtf8();
-    std::vector<char*> Argv;
-    for (QByteArray& A : Storage)
-        Argv.push_back(A.data());
-    StartSession(int(Argv.size()), Argv.data());
-    QCOMPARE(SessionKind() == TSessionKind::Wayland, wayland);
-    QCOMPARE(qgetenv("QT_QPA_PLATFORM"), platform);
-}
 
 void TestWayland::channelBytes_data()
 {
@@ -140,10 +94,7 @@ void TestWayland::portalModeWithoutAPortal()
 {
     TEnvironment Env({{"XDG_SESSION_TYPE", "wayland"}, {"QT_QPA_PLATFORM", "offscreen"}});
     qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/tavrin-test-bus");
-    char Program[] = "tpicker";
-    char* Argv[] = {Program, nullptr};
-    StartSession(1, Argv);
-    QCOMPARE(SessionKind(), TSessionKind::Wayland);
+    RecordSessionKind(TSessionKind::Wayland);
     TPickerFixture Fixture;
     FrmMain->show();
     QVERIFY(QTest::qWaitForWindowExposed(FrmMain));
