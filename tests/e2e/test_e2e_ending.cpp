@@ -1,0 +1,129 @@
+// The picker ends the way a close does, whatever ends it: SIGTERM, SIGINT or SIGHUP
+// sent to the real binary, or its window destroyed by another client. The copied code
+// then stays on the clipboard, and a clipboard manager that never answers costs
+// neither the copy nor more than a short wait.
+#include "Desktop.h"
+
+#include <QElapsedTimer>
+#include <QtTest>
+
+#include <csignal>
+
+namespace {
+
+QString Clipboard() { return Tool("xclip", {"-selection", "clipboard", "-o"}); }
+
+// Someone else's text first, so that a code found later is the picker's.
+void CopyElsewhere(const QString& Text)
+{
+    QProcess P;
+    P.setStandardOutputFile(QProcess::nullDevice());
+    P.start("xclip", {"-selection", "clipboard", "-i"});
+    P.write(Text.toUtf8());
+    P.closeWriteChannel();
+    QVERIFY(P.waitForFinished(10000));
+    QTRY_COMPARE(Clipboard(), Text);
+}
+
+// The stand-in clipboard manager, started so that it owns CLIPBOARD_MANAGER and then
+// never answers a request.
+class THungManager {
+public:
+    THungManager()
+    {
+        FProcess.start(QStringLiteral(FAKE_CLIPBOARD_MANAGER_PATH), {"--hang"});
+        FProcess.waitForReadyRead(10000);
+        FReady = FProcess.readLine() == "ready\n";
+    }
+    ~THungManager()
+    {
+        FProcess.kill();
+        FProcess.waitForFinished();
+    }
+    bool Ready() const { return FReady; }
+    bool Running() const { return FProcess.state() == QProcess::Running; }
+
+private:
+    QProcess FProcess;
+    bool FReady = false;
+};
+
+void Signal(TPicker& Picker, int Number) { ::kill(pid_t(Picker.Process().processId()), Number); }
+
+} // namespace
+
+class TestE2EEnding : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { CopyElsewhere("before"); }
+    void endsAsACloseDoes_data();
+    void endsAsACloseDoes();
+    void aSecondSignalEndsAtOnce();
+};
+
+void TestE2EEnding::endsAsACloseDoes_data()
+{
+    QTest::addColumn<QList<int>>("sent"); // none: the window is destroyed instead
+    QTest::addColumn<bool>("hungManager");
+    QTest::newRow("SIGTERM") << QList<int>{SIGTERM} << false;
+    QTest::newRow("SIGINT") << QList<int>{SIGINT} << false;
+    QTest::newRow("SIGHUP") << QList<int>{SIGHUP} << false;
+    // A closing terminal can send its hang-up twice.
+    QTest::newRow("SIGHUP twice") << QList<int>{SIGHUP, SIGHUP} << false;
+    QTest::newRow("window destroyed") << QList<int>{} << false;
+    QTest::newRow("close, hung manager") << QList<int>{0} << true;
+    QTest::newRow("SIGTERM, hung manager") << QList<int>{SIGTERM} << true;
+    QTest::newRow("window destroyed, hung manager") << QList<int>{} << true;
+}
+
+void TestE2EEnding::endsAsACloseDoes()
+{
+    QFETCH(QList<int>, sent);
+    QFETCH(bool, hungManager);
+    std::unique_ptr<THungManager> Manager(hungManager ? new THungManager : nullptr);
+    QVERIFY(!Manager || Manager->Ready());
+    TPicker Picker;
+    QVERIFY(!Picker.WindowId().isEmpty());
+    Picker.TypeIntoSpinEdits({"200"});
+    Xdotool({"key", "ctrl+w"});
+    QTRY_COMPARE(Clipboard(), QString("#C80000"));
+
+    QElapsedTimer Since;
+    Since.start();
+    if (sent.isEmpty())
+        Xdotool({"windowclose", Picker.WindowId()});
+    for (const int Number : sent)
+        Number ? Signal(Picker, Number) : Picker.Close();
+    // Generous: a hung manager may take a second, the keeper a moment more.
+    QCOMPARE(Picker.WaitForExit(hungManager ? 2500 : 10000), 0);
+    const qint64 Took = Since.elapsed();
+    QCOMPARE(Clipboard(), QString("#C80000"));
+    if (Manager) {
+        QVERIFY(Manager->Running());
+        qInfo("ended %lld ms after the request, with a manager that never answers", Took);
+    }
+}
+
+// While the picker is ending (here: waiting for a manager that never answers), a
+// second SIGTERM ends it at once, by the signal.
+void TestE2EEnding::aSecondSignalEndsAtOnce()
+{
+    THungManager Manager;
+    QVERIFY(Manager.Ready());
+    TPicker Picker;
+    QVERIFY(!Picker.WindowId().isEmpty());
+    Picker.Focus();
+    Xdotool({"key", "ctrl+w"});
+    QTRY_COMPARE(Clipboard(), QString("#000000"));
+    Signal(Picker, SIGTERM);
+    // The window goes as the ending starts; the hand-over to the manager follows.
+    QTRY_VERIFY(Tool("xdotool", {"search", "--onlyvisible", "--pid", QString::number(Picker.Process().processId()),
+                                 "--name", "^Tavrin Picker$"})
+                    .isEmpty());
+    Signal(Picker, SIGTERM);
+    QVERIFY(Picker.Process().waitForFinished(10000));
+    QCOMPARE(Picker.Process().exitStatus(), QProcess::CrashExit);
+}
+
+QTEST_MAIN(TestE2EEnding)
+#include "test_e2e_ending.moc"
