@@ -610,6 +610,8 @@ void TestE2EClipboardExit::keeperTakesOnlySensibleTexts_data()
     QTest::newRow("one character") << QByteArray("a") << true;
     QTest::newRow("at the limit") << QByteArray(Max, 'a') << true;
     QTest::newRow("over the limit") << QByteArray(Max + 1, 'a') << false;
+    QTest::newRow("not UTF-8") << LatinBytes << false;
+    QTest::newRow("cut off in a character") << QByteArray("#C8641E\xe8\xbb") << false;
 }
 
 void TestE2EClipboardExit::keeperTakesOnlySensibleTexts()
