@@ -90,7 +90,8 @@ set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
 # is the one the windows are laid out for.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS fonts-ipafont-gothic)
-# xdg-open behind the About box's web address.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS xdg-utils)
+# xdg-open behind the About box's web address; Qt's Wayland plugin for running
+# natively where the user asks for Wayland.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils, qt6-wayland")
 
 include(CPack)
