@@ -30,7 +30,7 @@ void Handler(QtMsgType Type, const QMessageLogContext& Context, const QString& M
     // the rest: one line, status 1, no core.
     if (Type == QtFatalMsg) {
         const QString First = Message.section(QLatin1Char('\n'), 0, 0).trimmed();
-        std::fprintf(stderr, "%s: Qt cannot start: %s\n", ProgramName, qPrintable(First));
+        std::fprintf(stderr, "%s: Qt cannot go on: %s\n", ProgramName, qPrintable(First));
         std::fflush(nullptr);
         std::_Exit(1);
     }

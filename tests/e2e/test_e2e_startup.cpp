@@ -90,6 +90,7 @@ private slots:
     void refusesWithOneLine_data();
     void refusesWithOneLine();
     void refusesAnEightBitScreen();
+    void qtsOwnFailureEndsWithoutAbort();
     void waylandChoiceFallsBackToX();
     void runsNativelyOnWayland();
     void largeScaleKeepsTheWindowOnTheScreen_data();
@@ -174,6 +175,20 @@ void TestE2EStartup::refusesAnEightBitScreen()
     QCOMPARE(R.How, QProcess::NormalExit);
     QCOMPARE(R.Status, 1);
     VerifyOneLineOfOurs(R.Err, "needs at least 15 bits per pixel");
+}
+
+// A failure the checks before start-up leave to Qt (here the framebuffer platform is
+// given a device that does not exist) still ends with a line of ours and status 1,
+// not SIGABRT.
+void TestE2EStartup::qtsOwnFailureEndsWithoutAbort()
+{
+    const TRun R = Run({"-platform", "linuxfb:fb=/nonexistent/fb0:nographicsmodeswitch"},
+                       {"XDG_RUNTIME_DIR=" + Runtime.path()});
+    QVERIFY(R.Ended);
+    QCOMPARE(R.How, QProcess::NormalExit);
+    QCOMPARE(R.Status, 1);
+    const QString Last = R.Err.trimmed().section('\n', -1);
+    QVERIFY2(Last.startsWith(PickerPath() + ": Qt cannot go on: "), qPrintable(R.Err));
 }
 
 // Many people set QT_QPA_PLATFORM=wayland for every Qt program; without a compositor
