@@ -225,7 +225,7 @@ int RunClipboardKeeper()
     // Only stdio is meant to come from the picker.
     closefrom(STDERR_FILENO + 1);
     std::signal(SIGPIPE, SIG_IGN);
-    if (isatty(STDIN_FILENO)) {
+    if (isatty(STDIN_FILENO) || isatty(STDOUT_FILENO)) {
         std::fprintf(stderr, "tpicker %s: is started by the picker as it closes, not from a terminal\n",
                      KeepClipboardArgument);
         return 2;

@@ -95,6 +95,7 @@ private slots:
     void runsNativelyOnWayland();
     void largeScaleKeepsTheWindowOnTheScreen_data();
     void largeScaleKeepsTheWindowOnTheScreen();
+    void keeperRefusesATerminal_data();
     void keeperRefusesATerminal();
     void keeperWaitsForItsTextABoundedTime();
 
@@ -282,12 +283,26 @@ void TestE2EStartup::largeScaleKeepsTheWindowOnTheScreen()
              qPrintable(QString("%1,%2 %3x%4").arg(Window.x()).arg(Window.y()).arg(Window.width()).arg(Window.height())));
 }
 
+void TestE2EStartup::keeperRefusesATerminal_data()
+{
+    QTest::addColumn<bool>("input"); // the terminal is its standard input, or else its output
+    QTest::newRow("typed into") << true;
+    QTest::newRow("printing to") << false;
+}
+
 void TestE2EStartup::keeperRefusesATerminal()
 {
+    QFETCH(bool, input);
     int Master = -1, Slave = -1;
     QVERIFY(openpty(&Master, &Slave, nullptr, nullptr, nullptr) == 0);
     QProcess Keeper;
-    Keeper.setStandardInputFile(QString::fromLocal8Bit(ttyname(Slave)));
+    const QString Terminal = QString::fromLocal8Bit(ttyname(Slave));
+    if (input) {
+        Keeper.setStandardInputFile(Terminal);
+    } else {
+        Keeper.setStandardOutputFile(Terminal);
+        Keeper.setStandardInputFile(QProcess::nullDevice());
+    }
     Keeper.start(PickerPath(), {platform::KeepClipboardArgument});
     QVERIFY(Keeper.waitForFinished(10000));
     close(Slave);
