@@ -50,6 +50,16 @@ private:
 
 void Signal(TPicker& Picker, int Number) { ::kill(pid_t(Picker.Process().processId()), Number); }
 
+// Running, not ended and waiting to be reaped: /proc/PID/stat's state is not Z.
+bool Alive(TPicker& Picker)
+{
+    QFile Stat(QString("/proc/%1/stat").arg(Picker.Process().processId()));
+    if (!Stat.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray Line = Stat.readAll();
+    return Line.mid(Line.lastIndexOf(')') + 2, 1) != "Z";
+}
+
 } // namespace
 
 class TestE2EEnding : public QObject {
@@ -120,6 +130,7 @@ void TestE2EEnding::aSecondSignalEndsAtOnce()
     QTRY_VERIFY(Tool("xdotool", {"search", "--onlyvisible", "--pid", QString::number(Picker.Process().processId()),
                                  "--name", "^Tavrin Picker$"})
                     .isEmpty());
+    QVERIFY2(Alive(Picker), "the first signal ended it at once");
     Signal(Picker, SIGTERM);
     QVERIFY(Picker.Process().waitForFinished(10000));
     QCOMPARE(Picker.Process().exitStatus(), QProcess::CrashExit);
