@@ -5,8 +5,8 @@
 
 #include <QDir>
 #include <QGuiApplication>
-#include <QScreen>
 #include <QLibraryInfo>
+#include <QScreen>
 #include <QStringList>
 
 #include <algorithm>
@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -195,6 +196,12 @@ TPlatformFacts GatherPlatformFacts(int Argc, char* Argv[])
     return F;
 }
 
+namespace {
+// The user's own QT_QPA_PLATFORM, to give back to the programs started from here.
+std::optional<std::string> UsersPlatform;
+bool PlatformSet = false;
+} // namespace
+
 bool SelectPlatform(int& Argc, char* Argv[])
 {
     const TPlatformDecision D = DecidePlatform(GatherPlatformFacts(Argc, Argv));
@@ -206,9 +213,23 @@ bool SelectPlatform(int& Argc, char* Argv[])
     RecordSessionKind(D.Wayland ? TSessionKind::Wayland : TSessionKind::X11);
     if (!D.Platform.empty()) {
         DropPlatformOption(Argc, Argv);
+        if (const char* Users = std::getenv("QT_QPA_PLATFORM"))
+            UsersPlatform = Users;
         setenv("QT_QPA_PLATFORM", D.Platform.c_str(), 1);
+        PlatformSet = true;
     }
     return true;
+}
+
+void RestorePlatformVariable()
+{
+    if (!PlatformSet)
+        return;
+    if (UsersPlatform)
+        setenv("QT_QPA_PLATFORM", UsersPlatform->c_str(), 1);
+    else
+        unsetenv("QT_QPA_PLATFORM");
+    PlatformSet = false;
 }
 
 bool ScaleSupported(const char* Program)

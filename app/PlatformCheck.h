@@ -35,6 +35,10 @@ TPlatformFacts GatherPlatformFacts(int Argc, char* Argv[]);
 // the picker cannot run; the caller then exits with status 1.
 bool SelectPlatform(int& Argc, char* Argv[]);
 
+// Once Qt has read it: QT_QPA_PLATFORM as the user left it, for the programs the
+// picker starts (the browser, the clipboard keeper).
+void RestorePlatformVariable();
+
 // With the application object: false, after one line on standard error, when a
 // screen runs at a scale factor below 1, where Qt leaves most of the window undrawn.
 bool ScaleSupported(const char* Program);

@@ -39,6 +39,7 @@ int main(int argc, char* argv[])
     // the web site, the clipboard keeper) get the user's environment, not our choice.
     if (NoMitShmIsOurs)
         qunsetenv("QT_XCB_NO_MITSHM");
+    RestorePlatformVariable();
     if (!ScaleSupported(argv[0]))
         return 1;
     TApplication App;
