@@ -95,6 +95,8 @@ private slots:
     void runsNativelyOnWayland();
     void largeScaleKeepsTheWindowOnTheScreen_data();
     void largeScaleKeepsTheWindowOnTheScreen();
+    void startedProgramsGetTheUsersPlatform_data();
+    void startedProgramsGetTheUsersPlatform();
     void keeperRefusesATerminal_data();
     void keeperRefusesATerminal();
     void keeperWaitsForItsTextABoundedTime();
@@ -281,6 +283,55 @@ void TestE2EStartup::largeScaleKeepsTheWindowOnTheScreen()
     QCOMPARE(Window.topLeft(), at);
     QVERIFY2(QRect(0, 0, 1280, 1024).contains(Window),
              qPrintable(QString("%1,%2 %3x%4").arg(Window.x()).arg(Window.y()).arg(Window.width()).arg(Window.height())));
+}
+
+void TestE2EStartup::startedProgramsGetTheUsersPlatform_data()
+{
+    QTest::addColumn<QStringList>("env");
+    QTest::addColumn<QString>("inherited"); // QT_QPA_PLATFORM as the keeper gets it
+    QTest::newRow("Wayland session on X, none chosen") << QStringList{"XDG_SESSION_TYPE=wayland"} << "unset";
+    QTest::newRow("wayland chosen, X used instead")
+        << QStringList{"QT_QPA_PLATFORM=wayland", "WAYLAND_DISPLAY=wayland-9", "XDG_RUNTIME_DIR=" + Runtime.path()}
+        << "wayland";
+}
+
+// The picker tells Qt which platform to use through QT_QPA_PLATFORM; the programs it
+// starts (here the clipboard keeper, as it closes after a copy) get the user's value.
+void TestE2EStartup::startedProgramsGetTheUsersPlatform()
+{
+    QFETCH(QStringList, env);
+    QFETCH(QString, inherited);
+    {
+        TPicker Picker(env);
+        QVERIFY(!Picker.WindowId().isEmpty());
+        Picker.Focus();
+        Xdotool({"key", "ctrl+w"});
+        QTRY_COMPARE(Tool("xclip", {"-selection", "clipboard", "-o"}), QString("#000000"));
+        Picker.Close();
+        QCOMPARE(Picker.WaitForExit(10000), 0);
+    }
+    const QString Exe = QFileInfo(PickerPath()).canonicalFilePath();
+    QByteArrayList Environment;
+    for (const QString& Entry : QDir("/proc").entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        const QString Dir = "/proc/" + Entry;
+        QFile Cmdline(Dir + "/cmdline"), Environ(Dir + "/environ");
+        if (QFile::symLinkTarget(Dir + "/exe") != Exe || !Cmdline.open(QIODevice::ReadOnly) ||
+            Cmdline.readAll().split('\0').value(1) != platform::KeepClipboardArgument || !Environ.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArrayList Vars = Environ.readAll().split('\0');
+        if (Vars.contains("DISPLAY=" + qgetenv("DISPLAY")))
+            Environment = Vars;
+    }
+    QVERIFY2(!Environment.isEmpty(), "no keeper on this display");
+    QString Value = "unset";
+    for (const QByteArray& Var : Environment)
+        if (Var.startsWith("QT_QPA_PLATFORM="))
+            Value = QString::fromUtf8(Var.mid(16));
+    QCOMPARE(Value, inherited);
+    // Another program's copy ends the keeper.
+    QProcess Copy;
+    Copy.start("xclip", {"-selection", "clipboard", "/dev/null"});
+    QVERIFY(Copy.waitForFinished(10000));
 }
 
 void TestE2EStartup::keeperRefusesATerminal_data()
