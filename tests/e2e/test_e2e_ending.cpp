@@ -75,26 +75,33 @@ void TestE2EEnding::endsAsACloseDoes_data()
 {
     QTest::addColumn<QList<int>>("sent"); // none: the window is destroyed instead
     QTest::addColumn<bool>("hungManager");
-    QTest::newRow("SIGTERM") << QList<int>{SIGTERM} << false;
-    QTest::newRow("SIGINT") << QList<int>{SIGINT} << false;
-    QTest::newRow("SIGHUP") << QList<int>{SIGHUP} << false;
+    QTest::addColumn<bool>("selected"); // the red field's text selected, so the picker owns PRIMARY
+    QTest::newRow("SIGTERM") << QList<int>{SIGTERM} << false << false;
+    QTest::newRow("SIGINT") << QList<int>{SIGINT} << false << false;
+    QTest::newRow("SIGHUP") << QList<int>{SIGHUP} << false << false;
     // A closing terminal can send its hang-up twice.
-    QTest::newRow("SIGHUP twice") << QList<int>{SIGHUP, SIGHUP} << false;
-    QTest::newRow("window destroyed") << QList<int>{} << false;
-    QTest::newRow("close, hung manager") << QList<int>{0} << true;
-    QTest::newRow("SIGTERM, hung manager") << QList<int>{SIGTERM} << true;
-    QTest::newRow("window destroyed, hung manager") << QList<int>{} << true;
+    QTest::newRow("SIGHUP twice") << QList<int>{SIGHUP, SIGHUP} << false << false;
+    QTest::newRow("window destroyed") << QList<int>{} << false << false;
+    QTest::newRow("close, hung manager") << QList<int>{0} << true << false;
+    QTest::newRow("close, hung manager, text selected") << QList<int>{0} << true << true;
+    QTest::newRow("SIGTERM, hung manager") << QList<int>{SIGTERM} << true << false;
+    QTest::newRow("window destroyed, hung manager") << QList<int>{} << true << false;
 }
 
 void TestE2EEnding::endsAsACloseDoes()
 {
     QFETCH(QList<int>, sent);
     QFETCH(bool, hungManager);
+    QFETCH(bool, selected);
     std::unique_ptr<THungManager> Manager(hungManager ? new THungManager : nullptr);
     QVERIFY(!Manager || Manager->Ready());
     TPicker Picker;
     QVERIFY(!Picker.WindowId().isEmpty());
     Picker.TypeIntoSpinEdits({"200"});
+    if (selected) {
+        Xdotool({"key", "shift+Home"});
+        QTRY_COMPARE(Tool("xclip", {"-selection", "primary", "-o"}), QString("200"));
+    }
     Xdotool({"key", "ctrl+w"});
     QTRY_COMPARE(Clipboard(), QString("#C80000"));
 
