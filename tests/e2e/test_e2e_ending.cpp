@@ -69,6 +69,7 @@ private slots:
     void endsAsACloseDoes_data();
     void endsAsACloseDoes();
     void aSecondSignalEndsAtOnce();
+    void aSignalWhileTheAboutBoxIsOpen();
 };
 
 void TestE2EEnding::endsAsACloseDoes_data()
@@ -141,6 +142,24 @@ void TestE2EEnding::aSecondSignalEndsAtOnce()
     Signal(Picker, SIGTERM);
     QVERIFY(Picker.Process().waitForFinished(10000));
     QCOMPARE(Picker.Process().exitStatus(), QProcess::CrashExit);
+}
+
+// The About box runs a loop of its own; a signal ends that one and the program's.
+void TestE2EEnding::aSignalWhileTheAboutBoxIsOpen()
+{
+    TPicker Picker;
+    QVERIFY(!Picker.WindowId().isEmpty());
+    Picker.Focus();
+    Xdotool({"key", "ctrl+w"});
+    QTRY_COMPARE(Clipboard(), QString("#000000"));
+    const QString Pid = QString::number(Picker.Process().processId());
+    Xdotool({"key", "alt+h"});
+    QTest::qWait(300);
+    Xdotool({"key", "a"});
+    QTRY_VERIFY(!Tool("xdotool", {"search", "--onlyvisible", "--pid", Pid, "--name", "^About\\.\\.$"}).isEmpty());
+    Signal(Picker, SIGTERM);
+    QCOMPARE(Picker.WaitForExit(10000), 0);
+    QCOMPARE(Clipboard(), QString("#000000"));
 }
 
 QTEST_MAIN(TestE2EEnding)
