@@ -91,6 +91,7 @@ private slots:
     void refusesWithOneLine();
     void refusesAnEightBitScreen();
     void qtsOwnFailureEndsWithoutAbort();
+    void waylandChoiceFallsBackToX_data();
     void waylandChoiceFallsBackToX();
     void runsNativelyOnWayland();
     void largeScaleKeepsTheWindowOnTheScreen_data();
@@ -196,15 +197,25 @@ void TestE2EStartup::qtsOwnFailureEndsWithoutAbort()
 
 // Many people set QT_QPA_PLATFORM=wayland for every Qt program; without a compositor
 // the picker says so and runs on the X display.
+void TestE2EStartup::waylandChoiceFallsBackToX_data()
+{
+    QTest::addColumn<bool>("onCommandLine"); // -platform wayland, or else QT_QPA_PLATFORM
+    QTest::newRow("QT_QPA_PLATFORM=wayland") << false;
+    QTest::newRow("-platform wayland") << true;
+}
+
 void TestE2EStartup::waylandChoiceFallsBackToX()
 {
+    QFETCH(bool, onCommandLine);
     QProcess Picker;
     QProcessEnvironment E = QProcessEnvironment::systemEnvironment();
-    E.insert("QT_QPA_PLATFORM", "wayland");
+    E.remove("QT_QPA_PLATFORM");
+    if (!onCommandLine)
+        E.insert("QT_QPA_PLATFORM", "wayland");
     E.insert("WAYLAND_DISPLAY", "wayland-9");
     E.insert("XDG_RUNTIME_DIR", Runtime.path());
     Picker.setProcessEnvironment(E);
-    Picker.start(PickerPath(), {});
+    Picker.start(PickerPath(), onCommandLine ? QStringList{"-platform", "wayland"} : QStringList{});
     QVERIFY(Picker.waitForStarted());
     const QString Window = Tool("xdotool", {"search", "--sync", "--onlyvisible", "--pid",
                                             QString::number(Picker.processId()), "--name", "^Tavrin Picker$"},
