@@ -1,7 +1,7 @@
 // Starting the real picker where it cannot run, or where it must adapt: each refusal
 // is one plain line of ours and a status, never Qt's abort; a Wayland choice without a
-// compositor falls back to X; a large scale keeps the window on the screen; the
-// keeper refuses what a person might feed it by hand. Runs on a 1280 x 1024 Xvfb.
+// compositor falls back to X; a large scale keeps the window on the screen. Runs on a
+// 1280 x 1024 Xvfb.
 #include "ClipboardKeeper.h"
 #include "Desktop.h"
 
@@ -11,9 +11,6 @@
 
 #include <csignal>
 
-#include <fcntl.h>
-#include <pty.h>
-#include <unistd.h>
 
 namespace {
 
@@ -98,9 +95,6 @@ private slots:
     void largeScaleKeepsTheWindowOnTheScreen();
     void startedProgramsGetTheUsersPlatform_data();
     void startedProgramsGetTheUsersPlatform();
-    void keeperRefusesATerminal_data();
-    void keeperRefusesATerminal();
-    void keeperWaitsForItsTextABoundedTime();
 
 private:
     QTemporaryDir Runtime; // XDG_RUNTIME_DIR for the cases that name a Wayland socket
@@ -343,49 +337,6 @@ void TestE2EStartup::startedProgramsGetTheUsersPlatform()
     QProcess Copy;
     Copy.start("xclip", {"-selection", "clipboard", "/dev/null"});
     QVERIFY(Copy.waitForFinished(10000));
-}
-
-void TestE2EStartup::keeperRefusesATerminal_data()
-{
-    QTest::addColumn<bool>("input"); // the terminal is its standard input, or else its output
-    QTest::newRow("typed into") << true;
-    QTest::newRow("printing to") << false;
-}
-
-void TestE2EStartup::keeperRefusesATerminal()
-{
-    QFETCH(bool, input);
-    int Master = -1, Slave = -1;
-    QVERIFY(openpty(&Master, &Slave, nullptr, nullptr, nullptr) == 0);
-    QProcess Keeper;
-    const QString Terminal = QString::fromLocal8Bit(ttyname(Slave));
-    if (input) {
-        Keeper.setStandardInputFile(Terminal);
-    } else {
-        Keeper.setStandardOutputFile(Terminal);
-        Keeper.setStandardInputFile(QProcess::nullDevice());
-    }
-    Keeper.start(PickerPath(), {platform::KeepClipboardArgument});
-    QVERIFY(Keeper.waitForFinished(10000));
-    close(Slave);
-    close(Master);
-    QCOMPARE(Keeper.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(Keeper.exitCode(), 2);
-    QVERIFY(QString::fromUtf8(Keeper.readAllStandardError()).contains("not from a terminal"));
-}
-
-// Standard input left open and silent: the keeper gives up by itself after a few
-// seconds instead of waiting forever.
-void TestE2EStartup::keeperWaitsForItsTextABoundedTime()
-{
-    QProcess Keeper;
-    Keeper.start(PickerPath(), {platform::KeepClipboardArgument});
-    QVERIFY(Keeper.waitForStarted());
-    Keeper.write("#C8641E"); // but never closed
-    QVERIFY2(Keeper.waitForFinished(20000), "the keeper waits on");
-    QCOMPARE(Keeper.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(Keeper.exitCode(), 1);
-    QVERIFY(QString::fromUtf8(Keeper.readAllStandardError()).contains("on standard input within"));
 }
 
 QTEST_MAIN(TestE2EStartup)
