@@ -7,11 +7,12 @@ set -euo pipefail
 cd "$(dirname "$0")"
 
 RUN_PACKAGES=(cmake g++ make pkgconf qt6-base-dev fonts-ipafont-gothic
-              libx11-dev libxcb1-dev libxcb-randr0-dev)
+              libx11-dev libxcb1-dev libxcb-randr0-dev libxcb-damage0-dev libxcb-xinput-dev)
 TEST_PACKAGES=(xvfb xauth xdotool xclip x11-xserver-utils x11-utils libxcb-res0-dev
                python3-pyatspi at-spi2-core lintian man-db groff-base
                openbox xdg-utils dbus-daemon desktop-file-utils appstream dpkg-dev
-               clang libclang-rt-14-dev xrestop weston qt6-wayland)
+               clang libclang-rt-14-dev xrestop weston qt6-wayland
+               xcompmgr picom libxcb-xtest0-dev)
 BUILD_DIR=${BUILD_DIR:-build}
 
 # shellcheck source=tools/install-missing.sh

@@ -13,6 +13,7 @@
 #include "PortalColorPicker.h"
 #include "Published.h"
 #include "Screen.h"
+#include "ScreenPacer.h"
 #include "ScrollBar.h"
 #include "SessionKind.h"
 #include "Shape.h"
@@ -44,6 +45,8 @@ void TFrmMain::FormCreate(TObject*)
     Timer1->SetEnabled(false);
     if (SessionKind() == TSessionKind::Wayland)
         StartPortalMode();
+    else // the ticks come when the screen under the pointer may have changed
+        Timer1->SetPacer(std::make_unique<TScreenPacer>());
 }
 
 void TFrmMain::FormDestroy(TObject*)

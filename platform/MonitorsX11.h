@@ -1,15 +1,39 @@
 #pragma once
 // Which parts of the X root lie on a monitor. Where monitors differ in size, part of
 // the root lies on none and holds whatever the server left there.
+#include <QAbstractNativeEventFilter>
+#include <QRect>
+#include <QVector>
+
 #include <cstdint>
 
 typedef struct xcb_connection_t xcb_connection_t;
 
 namespace platform {
 
-// Whether (X, Y) of the root lies on an active RandR monitor. The monitor list is
-// read once and again after the server reports a change of the screen layout; a
-// server without RandR monitors counts the whole root as covered.
-bool OnAMonitor(xcb_connection_t* Connection, std::uint32_t Root, int X, int Y);
+// The RandR monitor list, read when first needed and again once it has been marked
+// stale: by the sampler on the layout notifications of its own connection, and by
+// this filter on those that reach Qt's. A server without RandR monitors counts the
+// whole root as covered.
+class TMonitorList : public QAbstractNativeEventFilter {
+public:
+    TMonitorList();
+    ~TMonitorList() override;
+
+    void MarkStale() { FStale = true; }
+    bool Stale() const { return FStale; }
+    // Whether (X, Y) of Root lies on an active monitor; a stale list is read over C.
+    bool Covers(xcb_connection_t* C, std::uint32_t Root, int X, int Y);
+
+    bool nativeEventFilter(const QByteArray& Type, void* Message, qintptr*) override;
+
+private:
+    void Read(xcb_connection_t* C, std::uint32_t Root);
+
+    std::uint32_t FRoot = 0;
+    std::uint8_t FRandREvents = 0; // RandR's first event code; 0 without RandR
+    bool FStale = true;
+    QVector<QRect> FMonitors;
+};
 
 } // namespace platform

@@ -4,6 +4,9 @@
 
 #include <bit>
 
+// X headers last: their macros clash with Qt's.
+#include <xcb/xcb.h>
+
 namespace platform {
 namespace {
 
@@ -66,15 +69,24 @@ int BitsPerPixel(const xcb_setup_t* Setup, std::uint8_t Depth)
     return 0;
 }
 
-TRootInfo Describe(const TReadingConnection& R)
+} // namespace
+
+bool TRootInfo::Describes(const TReadingConnection& R) const
+{
+    return Connection == R.Connection() && Generation == R.Generation();
+}
+
+TRootInfo DescribeRoot(const TReadingConnection& R)
 {
     TRootInfo Info;
-    Info.Connection = R.Connection;
-    Info.Generation = R.Generation;
-    const xcb_setup_t* Setup = xcb_get_setup(R.Connection);
+    Info.Connection = R.Connection();
+    Info.Generation = R.Generation();
+    if (!Info.Connection)
+        return Info;
+    const xcb_setup_t* Setup = xcb_get_setup(Info.Connection);
     if (!Setup)
         return Info;
-    const xcb_screen_t* Scr = ScreenAt(Setup, R.ScreenNumber);
+    const xcb_screen_t* Scr = ScreenAt(Setup, R.ScreenNumber());
     if (!Scr)
         return Info;
     Info.Root = Scr->root;
@@ -92,20 +104,6 @@ TRootInfo Describe(const TReadingConnection& R)
         Info.Format.Blue = ChannelOf(Visual->blue_mask);
     }
     return Info;
-}
-
-} // namespace
-
-TRootInfo CurrentRoot()
-{
-    static TRootInfo Cached;
-    const TReadingConnection R = ReadingConnection();
-    if (!R.Connection)
-        return {};
-    if (Cached.Connection != R.Connection || Cached.Generation != R.Generation)
-        Cached = Describe(R);
-    Cached.QtConnection = R.QtConnection;
-    return Cached;
 }
 
 std::uint32_t DecodePixel(const TPixelFormat& Format, const std::uint8_t* Data)

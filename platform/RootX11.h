@@ -1,9 +1,9 @@
 #pragma once
 // What the screen readings need to know about the root of the default screen: the
-// window, and how its pixels decode. Private to platform/; includes xcb.
+// window, and how its pixels decode. Private to platform/.
 #include <cstdint>
 
-#include <xcb/xcb.h>
+typedef struct xcb_connection_t xcb_connection_t;
 
 namespace platform {
 
@@ -20,20 +20,21 @@ struct TPixelFormat {
     TChannel Red, Green, Blue;
 };
 
+class TReadingConnection;
+
 // What the readings need to know about the default screen. None of it changes while
 // the connection lives, so it is taken from the connection setup once.
 struct TRootInfo {
     xcb_connection_t* Connection = nullptr;
-    unsigned Generation = 0; // of the reading connection this describes
-    xcb_connection_t* QtConnection = nullptr; // where layout change notifications arrive
-    xcb_window_t Root = XCB_WINDOW_NONE;
+    unsigned Generation = 0;  // of the reading connection this describes
+    std::uint32_t Root = 0;   // 0: no root to read
     TPixelFormat Format;
+
+    bool Describes(const TReadingConnection& R) const;
 };
 
-// The root as the current reading connection sees it; no window without an xcb
-// application. Taken from the connection setup, again only when the connection
-// changes. GUI thread only.
-TRootInfo CurrentRoot();
+// The root as the reading connection's current connection sees it, from its setup.
+TRootInfo DescribeRoot(const TReadingConnection& R);
 
 // A pixel of an image in Format as $00BBGGRR; Data holds Format.BytesPerPixel bytes.
 std::uint32_t DecodePixel(const TPixelFormat& Format, const std::uint8_t* Data);

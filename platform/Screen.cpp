@@ -3,39 +3,34 @@
 #include "ScreenX11.h"
 
 #include <QGuiApplication>
-#include <atomic>
+#include <QPointer>
 
 namespace platform {
 namespace {
 
 // Used where there is no screen to read (offscreen, minimal, no application yet).
-std::uint32_t NullReadPixel(int, int) { return 0xFFFFFFFF; }
-bool NullCursorPos(int&, int&) { return false; }
-const TScreenBackend NullBackend{NullReadPixel, NullCursorPos};
+class TNullScreen : public TScreenBackend {
+public:
+    std::uint32_t ReadPixel(int, int) override { return 0xFFFFFFFF; }
+    bool CursorPos(int&, int&) override { return false; }
+};
 
-std::atomic<const TScreenBackend*> Installed{nullptr};
-std::atomic<const TScreenBackend*> Native{nullptr};
+TNullScreen NullScreen;
+TScreenBackend* Installed = nullptr;
+// The X11 sampler lives as a child of the application it reads for, so it goes with
+// that application and a later one gets a fresh sampler.
+QPointer<TX11Sampler> Native;
 
-// The platform cannot change while an application runs, so the choice is made once;
-// before an application exists the null backend answers without being remembered.
-const TScreenBackend& NativeBackend()
+TScreenBackend& Current()
 {
-    if (const TScreenBackend* B = Native.load(std::memory_order_acquire))
-        return *B;
-    if (!qGuiApp)
-        return NullBackend;
-    const TScreenBackend* B = QGuiApplication::platformName() == QLatin1String("xcb")
-                                  ? &X11ScreenBackend()
-                                  : &NullBackend;
-    Native.store(B, std::memory_order_release);
-    return *B;
-}
-
-const TScreenBackend& Current()
-{
-    if (const TScreenBackend* B = Installed.load(std::memory_order_acquire))
-        return *B;
-    return NativeBackend();
+    if (Installed)
+        return *Installed;
+    if (Native)
+        return *Native;
+    if (!qGuiApp || QGuiApplication::platformName() != QLatin1String("xcb"))
+        return NullScreen;
+    Native = new TX11Sampler(qGuiApp);
+    return *Native;
 }
 
 } // namespace
@@ -44,9 +39,14 @@ std::uint32_t ReadScreenPixel(int X, int Y) { return Current().ReadPixel(X, Y); 
 
 bool GetCursorPos(int& X, int& Y) { return Current().CursorPos(X, Y); }
 
-void SetScreenBackend(const TScreenBackend* Backend)
+TScreenNews* ScreenNews() { return Current().News(); }
+
+void SetScreenBackend(TScreenBackend* Backend) { Installed = Backend; }
+
+TX11Sampler* NativeX11Sampler()
 {
-    Installed.store(Backend, std::memory_order_release);
+    Current();
+    return Installed ? nullptr : Native.data();
 }
 
 } // namespace platform

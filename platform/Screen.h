@@ -1,8 +1,8 @@
 #pragma once
 // The two screen calls the eyedropper needs, in the physical pixels of the X root
-// window. Each call goes to the current backend: the windowing system's own, or one
-// that a test installs.
-#include <cstdint>
+// window, and the news of changes between them. Each call goes to the current
+// backend: the windowing system's own, or one that a test installs. GUI thread only.
+#include "ScreenBackend.h"
 
 namespace platform {
 
@@ -14,12 +14,11 @@ std::uint32_t ReadScreenPixel(int X, int Y);
 // another X screen), and then X and Y are left alone.
 bool GetCursorPos(int& X, int& Y);
 
-struct TScreenBackend {
-    std::uint32_t (*ReadPixel)(int X, int Y);
-    bool (*CursorPos)(int& X, int& Y);
-};
+// The current backend's news of changes; nullptr when it has none to give.
+TScreenNews* ScreenNews();
 
 // Replaces the backend (tests use a fake screen); nullptr restores the native one.
-void SetScreenBackend(const TScreenBackend* Backend);
+// The caller keeps ownership.
+void SetScreenBackend(TScreenBackend* Backend);
 
 } // namespace platform

@@ -1,10 +1,10 @@
 #include "ScreenX11.h"
 
-#include "MonitorsX11.h"
-#include "ReadingConnection.h"
-#include "RootX11.h"
+#include <QCoreApplication>
+#include <QSocketNotifier>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 
@@ -20,21 +20,6 @@ struct TFree {
     void operator()(void* P) const { std::free(P); }
 };
 template <typename T> using TReply = std::unique_ptr<T, TFree>;
-
-// The eyedropper asks for the pointer and then for the pixel under it. The pointer
-// query goes out together with a reading of the pixel where the pointer was last
-// seen; while the pointer rests, that is the pixel asked for next, and its reply has
-// come back with the pointer's. One wait on the server a tick instead of two.
-struct TPairedReading {
-    bool Pending = false;
-    TRootInfo Root;
-    int X = 0, Y = 0;
-    xcb_get_image_cookie_t Cookie{};
-};
-
-TPairedReading Paired;
-bool HaveLastPointer = false;
-int LastPointerX = 0, LastPointerY = 0;
 
 xcb_get_image_cookie_t RequestPixel(const TRootInfo& Info, int X, int Y)
 {
@@ -60,96 +45,216 @@ bool SameConnection(const TRootInfo& A, const TRootInfo& B)
     return A.Connection == B.Connection && A.Generation == B.Generation;
 }
 
-// Drops the paired reading. Its reply is thrown away when it arrives; on a connection
-// that has been replaced since, it went with that connection.
-void ForgetPaired(const TRootInfo& Current)
+// Sequence numbers wrap; an event carries the last request handled before it was sent.
+bool SentAfter(std::uint32_t EventSequence, unsigned RequestSequence)
 {
-    if (Paired.Pending && SameConnection(Paired.Root, Current)
-        && !xcb_connection_has_error(Current.Connection))
-        xcb_discard_reply(Current.Connection, Paired.Cookie.sequence);
-    Paired.Pending = false;
+    return std::int32_t(EventSequence - RequestSequence) >= 0;
 }
 
-bool CursorPosOn(const TRootInfo& Info, int& X, int& Y)
+} // namespace
+
+TX11Sampler::TX11Sampler(QObject* Parent, unsigned IgnoreExtensions)
+    : TScreenNews(Parent), FWatch(IgnoreExtensions)
+{
+}
+
+TX11Sampler::~TX11Sampler()
+{
+    if (FConnection.OwnConnection())
+        FWatch.Stop(FConnection.Connection());
+}
+
+// The root of the connection the readings go over now. A connection of our own that
+// the server has broken is given up here; its subscriptions went with it.
+const TRootInfo& TX11Sampler::Root()
+{
+    if (FConnection.DropIfBroken()) {
+        FWatch.Stop(nullptr);
+        delete FNotifier;
+        FNotifier = nullptr;
+        FPaired.Pending = false;
+    }
+    if (!FRoot.Describes(FConnection))
+        FRoot = DescribeRoot(FConnection);
+    return FRoot;
+}
+
+// Drops the paired reading. Its reply is thrown away when it arrives; on a connection
+// that has been replaced since, it went with that connection.
+void TX11Sampler::ForgetPaired(const TRootInfo& Current)
+{
+    if (FPaired.Pending && SameConnection(FPaired.Root, Current)
+        && !xcb_connection_has_error(Current.Connection))
+        xcb_discard_reply(Current.Connection, FPaired.Sequence);
+    FPaired.Pending = false;
+}
+
+bool TX11Sampler::CursorPosOn(const TRootInfo& Info, int& X, int& Y)
 {
     ForgetPaired(Info);
     const xcb_query_pointer_cookie_t Cookie = xcb_query_pointer(Info.Connection, Info.Root);
-    if (HaveLastPointer && Info.Format.BytesPerPixel) {
-        Paired = {true, Info, LastPointerX, LastPointerY,
-                  RequestPixel(Info, LastPointerX, LastPointerY)};
-    }
+    FReadingSequence = Cookie.sequence;
+    if (FPointer.Known && Info.Format.BytesPerPixel)
+        FPaired = {true, Info, FPointer.X, FPointer.Y,
+                   RequestPixel(Info, FPointer.X, FPointer.Y).sequence};
     xcb_generic_error_t* Error = nullptr;
     TReply<xcb_query_pointer_reply_t> Reply(
         xcb_query_pointer_reply(Info.Connection, Cookie, &Error));
     std::free(Error);
+    // Events read off the socket while waiting for the reply.
+    TakeEvents(false);
     // On another X screen the coordinates belong to that screen's root.
     if (!Reply || !Reply->same_screen) {
         ForgetPaired(Info);
-        HaveLastPointer = false;
+        FPointer.Known = false;
         return false;
     }
-    X = LastPointerX = Reply->root_x;
-    Y = LastPointerY = Reply->root_y;
-    HaveLastPointer = true;
+    X = FPointer.X = Reply->root_x;
+    Y = FPointer.Y = Reply->root_y;
+    FPointer.Known = true;
     return true;
 }
 
-std::uint32_t ReadPixelOn(const TRootInfo& Info, int X, int Y)
+std::uint32_t TX11Sampler::ReadPixelOn(const TRootInfo& Info, int X, int Y)
 {
-    if (Paired.Pending && SameConnection(Paired.Root, Info) && Paired.X == X && Paired.Y == Y) {
-        Paired.Pending = false;
-        return PixelReply(Info, Paired.Cookie);
+    if (FPaired.Pending && SameConnection(FPaired.Root, Info) && FPaired.X == X && FPaired.Y == Y) {
+        FPaired.Pending = false;
+        return PixelReply(Info, {FPaired.Sequence});
     }
     ForgetPaired(Info);
     return PixelReply(Info, RequestPixel(Info, X, Y));
 }
 
 // When the server has dropped the connection a call failed on, the root as the
-// replacing connection sees it; otherwise (a plain failure) a root with no window.
-TRootInfo RootAfterFailure(const TRootInfo& Failed)
+// replacing connection sees it; otherwise (a plain failure) none.
+const TRootInfo* TX11Sampler::RootAfterFailure(const TRootInfo& Failed)
 {
     if (!xcb_connection_has_error(Failed.Connection))
-        return {};
+        return nullptr;
     ForgetPaired(Failed);
-    TRootInfo Again = CurrentRoot();
-    return SameConnection(Again, Failed) ? TRootInfo{} : Again;
+    const TRootInfo Before = Failed;
+    const TRootInfo& Again = Root();
+    return SameConnection(Again, Before) || !Again.Root ? nullptr : &Again;
 }
 
-std::uint32_t X11ReadPixel(int X, int Y)
+std::uint32_t TX11Sampler::ReadPixel(int X, int Y)
 {
-    const TRootInfo Info = CurrentRoot();
+    // A monitor set or removed since the latest news must count for this reading.
+    TakeEvents(true);
+    const TRootInfo Info = Root();
     // Protocol coordinates are 16-bit; anything outside that range is off the root
     // (and would wrap round onto it if sent). Parts of the root that no monitor shows
-    // are not on the screen; the monitor list follows Qt's connection, where the
-    // layout change notifications arrive.
-    if (X < 0 || Y < 0 || X > INT16_MAX || Y > INT16_MAX || Info.Root == XCB_WINDOW_NONE
-        || Info.Format.BytesPerPixel == 0 || !OnAMonitor(Info.QtConnection, Info.Root, X, Y)) {
+    // are not on the screen.
+    if (X < 0 || Y < 0 || X > INT16_MAX || Y > INT16_MAX || !Info.Root || Info.Format.BytesPerPixel == 0
+        || !FMonitors.Covers(Info.Connection, Info.Root, X, Y)) {
         ForgetPaired(Info);
         return InvalidPixel;
     }
     const std::uint32_t Pixel = ReadPixelOn(Info, X, Y);
     if (Pixel != InvalidPixel)
         return Pixel;
-    const TRootInfo Again = RootAfterFailure(Info);
-    return Again.Root != XCB_WINDOW_NONE && Again.Format.BytesPerPixel ? ReadPixelOn(Again, X, Y)
-                                                                       : InvalidPixel;
+    const TRootInfo* Again = RootAfterFailure(Info);
+    return Again && Again->Format.BytesPerPixel ? ReadPixelOn(*Again, X, Y) : InvalidPixel;
 }
 
-bool X11CursorPos(int& X, int& Y)
+bool TX11Sampler::CursorPos(int& X, int& Y)
 {
-    const TRootInfo Info = CurrentRoot();
-    if (Info.Root == XCB_WINDOW_NONE)
+    const TRootInfo Info = Root();
+    if (!Info.Root)
         return false;
     if (CursorPosOn(Info, X, Y))
         return true;
-    const TRootInfo Again = RootAfterFailure(Info);
-    return Again.Root != XCB_WINDOW_NONE && CursorPosOn(Again, X, Y);
+    const TRootInfo* Again = RootAfterFailure(Info);
+    return Again && CursorPosOn(*Again, X, Y);
 }
 
-const TScreenBackend Backend{X11ReadPixel, X11CursorPos};
+TScreenNews* TX11Sampler::News()
+{
+    Root();
+    if (FConnection.OwnConnection() && FWatch.Available(FConnection.Connection()))
+        return this;
+    if (FWatch.Missing() && !FToldFallback) {
+        FToldFallback = true;
+        std::fprintf(stderr, "%s: the X server has no %s extension; the eyedropper polls the screen\n",
+                     qPrintable(QCoreApplication::applicationName()), FWatch.Missing());
+    }
+    return nullptr;
+}
 
-} // namespace
+void TX11Sampler::Listen(bool On)
+{
+    if (!On) {
+        if (FConnection.OwnConnection())
+            FWatch.Stop(FConnection.Connection());
+        Hold(true);
+        return;
+    }
+    if (!News())
+        return;
+    xcb_connection_t* C = FConnection.Connection();
+    FWatch.Start(C, FRoot.Root);
+    // What is left from an earlier subscription is old news.
+    while (xcb_generic_event_t* E = xcb_poll_for_event(C))
+        std::free(E);
+    FNews = false;
+    if (!FNotifier) {
+        FNotifier = new QSocketNotifier(xcb_get_file_descriptor(C), QSocketNotifier::Read, this);
+        connect(FNotifier, &QSocketNotifier::activated, this, [this] {
+            // A broken connection stays readable; the next reading finds it broken.
+            if (xcb_connection_has_error(FConnection.Connection()))
+                FNotifier->setEnabled(false);
+            emit Arrived();
+        });
+    }
+    Hold(false);
+}
 
-const TScreenBackend& X11ScreenBackend() { return Backend; }
+void TX11Sampler::Hold(bool On)
+{
+    if (FNotifier)
+        FNotifier->setEnabled(!On && FWatch.Active());
+}
+
+bool TX11Sampler::Collect()
+{
+    TakeEvents(true);
+    const bool News = FNews || xcb_connection_has_error(FConnection.Connection());
+    FNews = false;
+    return News;
+}
+
+// Takes the events waiting on the connection of our own: those xcb has already read,
+// and with FromSocket those still in the socket. Events the server sent before it
+// handled the latest pointer query are shown by that reading already.
+void TX11Sampler::TakeEvents(bool FromSocket)
+{
+    if (!FWatch.Active() || !FConnection.OwnConnection())
+        return;
+    xcb_connection_t* C = FConnection.Connection();
+    while (xcb_generic_event_t* Raw = FromSocket ? xcb_poll_for_event(C) : xcb_poll_for_queued_event(C)) {
+        const TX11Watch::TEvent E = FWatch.Classify(Raw);
+        std::free(Raw);
+        const bool After = SentAfter(E.Sequence, FReadingSequence);
+        switch (E.Kind) {
+        case TX11Watch::TKind::LayoutChanged:
+            // The reading may have used the old list, whenever the change came.
+            FMonitors.MarkStale();
+            FNews = true;
+            break;
+        case TX11Watch::TKind::PointerMoved:
+            FNews = FNews || After;
+            break;
+        case TX11Watch::TKind::ScreenChanged:
+            FNews = FNews
+                    || (After
+                        && (!FPointer.Known
+                            || (FPointer.X >= E.X && FPointer.X < E.X + E.Width && FPointer.Y >= E.Y
+                                && FPointer.Y < E.Y + E.Height)));
+            break;
+        case TX11Watch::TKind::Other:
+            break;
+        }
+    }
+}
 
 } // namespace platform

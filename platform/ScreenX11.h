@@ -1,11 +1,73 @@
 #pragma once
-// The backend that reads the X root window (see ReadingConnection.h). Only valid while
-// a QGuiApplication on the xcb platform exists, and only on the GUI thread: a pointer
-// query leaves a reading pending for the call that follows it.
-#include "Screen.h"
+// The X11 screen: the root of the display Qt uses, read one pixel at a time over a
+// connection of our own, and news of the pointer's motion, of drawing and of monitor
+// changes on that same connection, so none of it goes through Qt's event queue.
+// One per application (see NativeX11Sampler); GUI thread only.
+#include "MonitorsX11.h"
+#include "ReadingConnection.h"
+#include "RootX11.h"
+#include "ScreenBackend.h"
+#include "WatchX11.h"
+
+class QSocketNotifier;
 
 namespace platform {
 
-const TScreenBackend& X11ScreenBackend();
+class TX11Sampler : public TScreenNews, public TScreenBackend {
+    Q_OBJECT
+public:
+    // Extensions in IgnoreExtensions (TX11Watch) count as missing.
+    explicit TX11Sampler(QObject* Parent, unsigned IgnoreExtensions = 0);
+    ~TX11Sampler() override;
+
+    std::uint32_t ReadPixel(int X, int Y) override;
+    bool CursorPos(int& X, int& Y) override;
+    // Itself while its notifications can be had; nullptr when an extension is
+    // missing or the readings had to move to Qt's connection.
+    TScreenNews* News() override;
+    void Listen(bool On) override;
+    bool Collect() override;
+    void Hold(bool On) override;
+
+    const TReadingConnection& Connection() const { return FConnection; }
+    const TX11Watch& Watch() const { return FWatch; }
+
+private:
+    // The pointer query goes out together with a reading of the pixel where the
+    // pointer was last seen. While the pointer rests, that is the pixel asked for
+    // next, and its reply has come back with the pointer's: one wait a tick.
+    struct TPairedReading {
+        bool Pending = false;
+        TRootInfo Root;
+        int X = 0, Y = 0;
+        unsigned Sequence = 0;
+    };
+    struct TPointer {
+        bool Known = false;
+        int X = 0, Y = 0;
+    };
+
+    const TRootInfo& Root();
+    bool CursorPosOn(const TRootInfo& Info, int& X, int& Y);
+    std::uint32_t ReadPixelOn(const TRootInfo& Info, int X, int Y);
+    void ForgetPaired(const TRootInfo& Current);
+    const TRootInfo* RootAfterFailure(const TRootInfo& Failed);
+    void TakeEvents(bool FromSocket);
+
+    TReadingConnection FConnection;
+    TRootInfo FRoot;
+    TMonitorList FMonitors;
+    TX11Watch FWatch;
+    TPairedReading FPaired;
+    TPointer FPointer;
+    unsigned FReadingSequence = 0; // the pointer query of the latest reading
+    bool FNews = false;            // news arrived since the latest Collect
+    bool FToldFallback = false;
+    QSocketNotifier* FNotifier = nullptr;
+};
+
+// The sampler of the running xcb application (created on first use); nullptr on
+// other platforms or while a test has installed a screen of its own.
+TX11Sampler* NativeX11Sampler();
 
 } // namespace platform

@@ -4,7 +4,17 @@ TTimer::TTimer(QObject* Owner) : QObject(Owner)
 {
     FTimer.setInterval(1000);
     FTimer.setTimerType(Qt::PreciseTimer);
-    connect(&FTimer, &QTimer::timeout, this, [this] { Fire(OnTimer, static_cast<TObject*>(this)); });
+    connect(&FTimer, &QTimer::timeout, this, &TTimer::Tick);
+    Update();
+}
+
+void TTimer::Tick() { Fire(OnTimer, static_cast<TObject*>(this)); }
+
+void TTimer::SetPacer(std::unique_ptr<TTimerPacer> Pacer)
+{
+    if (FPacer)
+        FPacer->Stop();
+    FPacer = std::move(Pacer);
     Update();
 }
 
@@ -19,7 +29,14 @@ void TTimer::SetEnabled(bool V)
 
 void TTimer::Update()
 {
-    if (FEnabled && FTimer.interval() > 0)
+    const bool Running = FEnabled && FTimer.interval() > 0;
+    if (FPacer) {
+        FTimer.stop();
+        if (Running)
+            FPacer->Start(FTimer.interval(), [this] { Tick(); });
+        else
+            FPacer->Stop();
+    } else if (Running)
         FTimer.start();
     else
         FTimer.stop();

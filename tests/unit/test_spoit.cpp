@@ -1,64 +1,42 @@
 // TSpoit against a fake screen: what it asks the screen for and what it keeps.
 #include "ColorSpoit.h"
-#include "Screen.h"
+#include "FakeScreen.h"
 
 #include <QtTest>
 #include <climits>
-
-namespace {
-
-// The fake screen answers every reading with NextPixel and notes what it was asked.
-struct TFakeScreen {
-    TColor NextPixel = 0;
-    int Reads = 0;
-    int LastX = 0;
-    int LastY = 0;
-} Fake;
-
-std::uint32_t FakeReadPixel(int X, int Y)
-{
-    ++Fake.Reads;
-    Fake.LastX = X;
-    Fake.LastY = Y;
-    return Fake.NextPixel;
-}
-
-bool FakeCursorPos(int&, int&) { return false; }
-
-const platform::TScreenBackend FakeBackend{FakeReadPixel, FakeCursorPos};
-
-} // namespace
+#include <memory>
 
 class TestSpoit : public QObject {
     Q_OBJECT
+    std::unique_ptr<TFakeScreen> Screen;
 
 private slots:
     void init()
     {
-        Fake = TFakeScreen{};
-        Fake.NextPixel = 0x00123456; // anything but 0, so a stray reading shows
-        platform::SetScreenBackend(&FakeBackend);
+        Screen = std::make_unique<TFakeScreen>();
+        Screen->PointerKnown = false;
+        Screen->Pixel = 0x00123456; // anything but 0, so a stray reading shows
     }
-    void cleanup() { platform::SetScreenBackend(nullptr); }
+    void cleanup() { Screen.reset(); }
 
     void newSpoitHoldsBlackWithoutReading()
     {
         TSpoit Spoit;
         QCOMPARE(Spoit.GetColor(), TColor(0));
-        QCOMPARE(Fake.Reads, 0);
+        QCOMPARE(Screen->Reads, 0);
     }
 
     void getColorNeverReadsTheScreen()
     {
         TSpoit Spoit;
         Spoit.PickAt(3, 4);
-        const int ReadsAfterPick = Fake.Reads;
-        Fake.NextPixel = 0x00ABCDEF; // a second reading would now be seen
+        const int ReadsAfterPick = Screen->Reads;
+        Screen->Pixel = 0x00ABCDEF; // a second reading would now be seen
         const TColor First = Spoit.GetColor();
         const TColor Second = Spoit.GetColor();
         QCOMPARE(First, TColor(0x00123456));
         QCOMPARE(Second, First);
-        QCOMPARE(Fake.Reads, ReadsAfterPick);
+        QCOMPARE(Screen->Reads, ReadsAfterPick);
     }
 
     void pickAt_data()
@@ -84,35 +62,34 @@ private slots:
         QFETCH(TColor, pixel);
 
         TSpoit Spoit;
-        Fake.NextPixel = pixel;
+        Screen->Pixel = pixel;
         Spoit.PickAt(x, y);
-        QCOMPARE(Fake.Reads, 1);
-        QCOMPARE(Fake.LastX, x);
-        QCOMPARE(Fake.LastY, y);
+        QCOMPARE(Screen->Reads, 1);
+        QCOMPARE(Screen->LastRead, QPoint(x, y));
         QCOMPARE(Spoit.GetColor(), pixel);
     }
 
     void laterPickReplacesColour()
     {
         TSpoit Spoit;
-        Fake.NextPixel = 0x00FF00FF;
+        Screen->Pixel = 0x00FF00FF;
         Spoit.PickAt(1, 1);
-        Fake.NextPixel = clInvalid;
+        Screen->Pixel = clInvalid;
         Spoit.PickAt(-1, -1);
         QCOMPARE(Spoit.GetColor(), clInvalid);
-        Fake.NextPixel = 0;
+        Screen->Pixel = 0;
         Spoit.PickAt(2, 2);
         QCOMPARE(Spoit.GetColor(), TColor(0));
-        QCOMPARE(Fake.Reads, 3);
+        QCOMPARE(Screen->Reads, 3);
     }
 
     void spoitsKeepTheirOwnColour()
     {
         TSpoit A;
         TSpoit B;
-        Fake.NextPixel = 0x00111111;
+        Screen->Pixel = 0x00111111;
         A.PickAt(0, 0);
-        Fake.NextPixel = 0x00222222;
+        Screen->Pixel = 0x00222222;
         B.PickAt(0, 0);
         QCOMPARE(A.GetColor(), TColor(0x00111111));
         QCOMPARE(B.GetColor(), TColor(0x00222222));
@@ -132,7 +109,7 @@ private slots:
         QVERIFY(!platform::GetCursorPos(X, Y));
         QCOMPARE(X, 17);
         QCOMPARE(Y, 29);
-        QCOMPARE(Fake.Reads, 0);
+        QCOMPARE(Screen->Reads, 0);
     }
 };
 

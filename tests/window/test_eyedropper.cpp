@@ -2,11 +2,11 @@
 // live tick, capture by key, the swatch by mouse press, and the failure values.
 #include "Clipboard.h"
 #include "ColorSpoit.h"
+#include "FakeScreen.h"
 #include "FlatButtons.h"
 #include "Inspector.h"
 #include "Label.h"
 #include "PickerFixture.h"
-#include "Screen.h"
 #include "ScrollBar.h"
 #include "SpinEdit.h"
 #include "Timer.h"
@@ -16,29 +16,6 @@
 #include <QtTest>
 
 namespace {
-
-// A screen whose pixel and pointer the test sets.
-struct TFakeScreen {
-    static inline TColor Pixel = 0;
-    static inline bool PointerKnown = true;
-    static inline int Reads = 0;
-    static inline QPoint LastRead;
-    static std::uint32_t Read(int X, int Y)
-    {
-        ++Reads;
-        LastRead = {X, Y};
-        return Pixel;
-    }
-    static bool Cursor(int& X, int& Y)
-    {
-        if (!PointerKnown)
-            return false;
-        X = -40; // a monitor left of the primary one
-        Y = 300;
-        return true;
-    }
-    static inline const platform::TScreenBackend Backend{Read, Cursor};
-};
 
 const QString Prompt = QString::fromUtf8(" 何かキー\r\nを押すと色を\r\n 取得します");
 
@@ -62,10 +39,7 @@ class TestEyedropper : public QObject {
 private slots:
     void init()
     {
-        TFakeScreen::Pixel = 0;
-        TFakeScreen::PointerKnown = true;
-        TFakeScreen::Reads = 0;
-        platform::SetScreenBackend(&TFakeScreen::Backend);
+        Screen = new TFakeScreen;
         Fixture = new TPickerFixture;
         FrmMain->show();
         QVERIFY(QTest::qWaitForWindowActive(FrmMain));
@@ -73,7 +47,7 @@ private slots:
     void cleanup()
     {
         delete Fixture;
-        platform::SetScreenBackend(nullptr);
+        delete Screen;
     }
 
     void offStateLeavesKeysAndPressesAlone();
@@ -89,19 +63,20 @@ private slots:
     void mousePressOnTheSurfacePaintsOnlyTheSwatch();
 
 private:
+    TFakeScreen* Screen = nullptr;
     TPickerFixture* Fixture = nullptr;
 };
 
 void TestEyedropper::offStateLeavesKeysAndPressesAlone()
 {
     FrmMain->spnG->Editor()->setFocus();
-    TFakeScreen::Pixel = 0x336699;
+    Screen->Pixel = 0x336699;
     PressKey(Qt::Key_Up);
     VerifyBars(0, 1, 0); // the key reached the spin edit and nothing was captured
     QCOMPARE(FrmMain->Label1->Color(), TColor(0x000100));
     QTest::mouseClick(FrmMain->Surface(), Qt::LeftButton, {}, QPoint(200, 100));
     QCOMPARE(FrmMain->Label1->Color(), TColor(0x000100));
-    QCOMPARE(TFakeScreen::Reads, 0);
+    QCOMPARE(Screen->Reads, 0);
 }
 
 void TestEyedropper::switchingOnAndOff_data()
@@ -131,7 +106,7 @@ void TestEyedropper::switchingOnAndOff()
     QCOMPARE(FrmMain->ftbSpoit->Color(), clBtnFace); // until the first tick
     QCOMPARE(FrmMain->lblSpoitMsg->Color(), clBtnFace);
 
-    TFakeScreen::Pixel = 0x1E64C8;
+    Screen->Pixel = 0x1E64C8;
     QTRY_COMPARE(FrmMain->ftbSpoit->Color(), TColor(0x1E64C8));
     PressKey(Qt::Key_Space);
     VerifyBars(200, 100, 30);
@@ -146,18 +121,18 @@ void TestEyedropper::switchingOnAndOff()
     VerifyBars(200, 100, 30);
     QCOMPARE(FrmMain->lblHtmlCode->Caption(), QString("#C8641E"));
     QCOMPARE(TFrmMainInspector::Spoit()->GetColor(), TColor(0x1E64C8));
-    const int Reads = TFakeScreen::Reads;
+    const int Reads = Screen->Reads;
     QTest::qWait(40);
-    QCOMPARE(TFakeScreen::Reads, Reads); // no tick after switching off
+    QCOMPARE(Screen->Reads, Reads); // no tick after switching off
 }
 
 void TestEyedropper::tickPaintsButtonAndLabel()
 {
     FrmMain->ftbSpoit->click();
-    TFakeScreen::Pixel = 0x0A0B0C;
+    Screen->Pixel = 0x0A0B0C;
     QTRY_COMPARE(FrmMain->lblSpoitMsg->Color(), TColor(0x0A0B0C));
     QCOMPARE(FrmMain->ftbSpoit->Color(), TColor(0x0A0B0C));
-    QCOMPARE(TFakeScreen::LastRead, QPoint(-40, 300)); // passed on unchanged
+    QCOMPARE(Screen->LastRead, QPoint(-40, 300)); // passed on unchanged
     // A tick changes nothing of the colour being edited.
     VerifyBars(0, 0, 0);
     QCOMPARE(FrmMain->Label1->Color(), TColor(0));
@@ -165,19 +140,19 @@ void TestEyedropper::tickPaintsButtonAndLabel()
 
 void TestEyedropper::tickWithoutAPointerPositionSkipsTheReading()
 {
-    TFakeScreen::PointerKnown = false;
+    Screen->PointerKnown = false;
     FrmMain->ftbSpoit->click();
     QTest::qWait(50);
-    QCOMPARE(TFakeScreen::Reads, 0);
+    QCOMPARE(Screen->Reads, 0);
     QCOMPARE(FrmMain->ftbSpoit->Color(), clBtnFace);
-    TFakeScreen::PointerKnown = true;
-    QTRY_VERIFY(TFakeScreen::Reads > 0);
+    Screen->PointerKnown = true;
+    QTRY_VERIFY(Screen->Reads > 0);
 }
 
 void TestEyedropper::keyCapturesTheButtonsColourAndGoesOn()
 {
     FrmMain->ftbSpoit->click();
-    TFakeScreen::Pixel = 0x1E64C8;
+    Screen->Pixel = 0x1E64C8;
     QTRY_COMPARE(FrmMain->ftbSpoit->Color(), TColor(0x1E64C8));
     FrmMain->spnB->Editor()->setFocus();
     PressKey(Qt::Key_Up);
@@ -205,7 +180,7 @@ void TestEyedropper::keyBeforeTheFirstTickCapturesButtonFace()
 
 void TestEyedropper::failedReadingCapturesWhite()
 {
-    TFakeScreen::Pixel = clInvalid;
+    Screen->Pixel = clInvalid;
     FrmMain->ftbSpoit->click();
     QTRY_COMPARE(FrmMain->ftbSpoit->Color(), clInvalid);
     QCOMPARE(FrmMain->lblSpoitMsg->Color(), clInvalid);
@@ -219,7 +194,7 @@ void TestEyedropper::repeatedKeyCapturesEachTime()
 {
     FrmMain->ftbSpoit->click();
     for (TColor C : {TColor(0x010203), TColor(0x040506), TColor(0x070809)}) {
-        TFakeScreen::Pixel = C;
+        Screen->Pixel = C;
         QTRY_COMPARE(FrmMain->ftbSpoit->Color(), C);
         PressKey(Qt::Key_X, true);
         VerifyBars(RedOf(C), GreenOf(C), BlueOf(C));
@@ -229,7 +204,7 @@ void TestEyedropper::repeatedKeyCapturesEachTime()
 void TestEyedropper::ctrlWCapturesOnceAndCopiesTheCapture()
 {
     FrmMain->ftbSpoit->click();
-    TFakeScreen::Pixel = 0x336699;
+    Screen->Pixel = 0x336699;
     QTRY_COMPARE(FrmMain->ftbSpoit->Color(), TColor(0x336699));
     TEventLog::Start();
     QTest::keyClick(FrmMain->windowHandle(), Qt::Key_W, Qt::ControlModifier);
@@ -244,14 +219,14 @@ void TestEyedropper::mousePressOnTheSurfacePaintsOnlyTheSwatch()
     FrmMain->ftbSpoit->click();
     QTest::mouseClick(FrmMain->Surface(), Qt::RightButton, {}, QPoint(200, 100));
     QCOMPARE(FrmMain->Label1->Color(), TColor(0)); // the sampler's first value: no tick yet
-    TFakeScreen::Pixel = 0x445566;
+    Screen->Pixel = 0x445566;
     QTRY_COMPARE(FrmMain->ftbSpoit->Color(), TColor(0x445566));
     QTest::mouseClick(FrmMain->Surface(), Qt::MiddleButton, {}, QPoint(220, 110));
     QCOMPARE(FrmMain->Label1->Color(), TColor(0x445566));
     VerifyBars(0, 0, 0);
     QCOMPARE(FrmMain->lblHtmlCode->Caption(), QString("#000000"));
     // A press on a control is not a press on the surface.
-    TFakeScreen::Pixel = 0x778899;
+    Screen->Pixel = 0x778899;
     QTRY_COMPARE(FrmMain->ftbSpoit->Color(), TColor(0x778899));
     QTest::mouseClick(&FrmMain->Label5->Widget(), Qt::LeftButton, {}, QPoint(2, 2));
     QCOMPARE(FrmMain->Label1->Color(), TColor(0x445566));

@@ -2,8 +2,8 @@
 // root window on 24- and 16-bit screens, points off the root, what a reading costs
 // the server and the process, and the pointer position.
 #include "ColorSpoit.h"
-#include "ReadingConnection.h"
 #include "Screen.h"
+#include "ScreenX11.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -46,7 +46,8 @@ unsigned NextSequence(xcb_connection_t* C)
     return Cookie.sequence + 1;
 }
 
-xcb_connection_t* ReadingConnection() { return platform::ReadingConnection().Connection; }
+const platform::TReadingConnection& Reading() { return platform::NativeX11Sampler()->Connection(); }
+xcb_connection_t* ReadingConnection() { return Reading().Connection(); }
 
 bool RunTool(const QString& Program, const QStringList& Args)
 {
@@ -262,7 +263,7 @@ private slots:
         QFETCH(int, x);
         QFETCH(int, y);
         platform::ReadScreenPixel(x, y); // first use opens the connection, describes the screen
-        QVERIFY(platform::ReadingConnection().OwnConnection());
+        QVERIFY(Reading().OwnConnection());
         const unsigned QtBefore = NextSequence(Connection());
         const unsigned Before = NextSequence(ReadingConnection());
         platform::ReadScreenPixel(x, y);
@@ -394,14 +395,14 @@ private slots:
         QVERIFY(SetRootColour(RGBToColor(0xFF, 0, 0)));
         QVERIFY(RunTool(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("20"), QStringLiteral("30")}));
         platform::ReadScreenPixel(0, 0);
-        QVERIFY(platform::ReadingConnection().OwnConnection());
+        QVERIFY(Reading().OwnConnection());
         QCOMPARE(shutdown(xcb_get_file_descriptor(ReadingConnection()), SHUT_RDWR), 0);
 
         // In the order of an eyedropper tick: the pointer, then the pixel under it.
         int X = -1, Y = -1;
         QVERIFY(platform::GetCursorPos(X, Y));
         QCOMPARE(QPoint(X, Y), QPoint(20, 30));
-        QVERIFY(!platform::ReadingConnection().OwnConnection());
+        QVERIFY(!Reading().OwnConnection());
         QCOMPARE(platform::ReadScreenPixel(X, Y), Expected(RGBToColor(0xFF, 0, 0)));
         QCOMPARE(platform::ReadScreenPixel(Width, 0), clInvalid);
     }
