@@ -16,7 +16,8 @@
 class TScreenPacer : public QObject, public TTimerPacer {
     Q_OBJECT
 public:
-    static constexpr int SafetyPeriod = 250; // ms: four safety readings a second
+    // ms: two safety readings a second, each two or three wake-ups of the process
+    static constexpr int SafetyPeriod = 500;
 
     TScreenPacer();
     ~TScreenPacer() override;

@@ -61,6 +61,7 @@ private slots:
     void repeatedKeyCapturesEachTime();
     void ctrlWCapturesOnceAndCopiesTheCapture();
     void mousePressOnTheSurfacePaintsOnlyTheSwatch();
+    void ticksFollowTheScreensNews();
 
 private:
     TFakeScreen* Screen = nullptr;
@@ -230,6 +231,43 @@ void TestEyedropper::mousePressOnTheSurfacePaintsOnlyTheSwatch()
     QTRY_COMPARE(FrmMain->ftbSpoit->Color(), TColor(0x778899));
     QTest::mouseClick(&FrmMain->Label5->Widget(), Qt::LeftButton, {}, QPoint(2, 2));
     QCOMPARE(FrmMain->Label1->Color(), TColor(0x445566));
+}
+
+// A screen that reports its changes is read when it reports one, not every 10 ms; the
+// subscription lasts as long as the mode.
+void TestEyedropper::ticksFollowTheScreensNews()
+{
+    TFakeNews News;
+    Screen->GivesNews = &News;
+    FrmMain->ftbSpoit->click();
+    QVERIFY(News.Listening);
+    Screen->Pixel = 0x102030;
+    QTRY_COMPARE(FrmMain->ftbSpoit->Color(), TColor(0x102030)); // the first tick is owed
+
+    // Quiet: at most a safety reading, where polling would have read about twenty times.
+    int Reads = Screen->Reads;
+    QTest::qWait(200);
+    QVERIFY2(Screen->Reads - Reads <= 1, qPrintable(QString::number(Screen->Reads - Reads)));
+
+    // News is read, and the button shows it.
+    for (TColor C : {TColor(0x405060), TColor(0x708090)}) {
+        Screen->Pixel = C;
+        Reads = Screen->Reads;
+        News.Tell();
+        QTRY_COMPARE(FrmMain->ftbSpoit->Color(), C);
+        QCOMPARE(FrmMain->lblSpoitMsg->Color(), C);
+        QVERIFY(Screen->Reads > Reads);
+    }
+    PressKey(Qt::Key_A);
+    VerifyBars(0x90, 0x80, 0x70);
+
+    // Off: no subscription, and news reads nothing.
+    FrmMain->ftbSpoit->click();
+    QVERIFY(!News.Listening);
+    Reads = Screen->Reads;
+    News.Tell();
+    QTest::qWait(50);
+    QCOMPARE(Screen->Reads, Reads);
 }
 
 QTEST_MAIN(TestEyedropper)

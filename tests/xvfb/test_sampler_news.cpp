@@ -1,0 +1,233 @@
+// The X11 sampler's news on a real X server: the pointer's motion (device motion
+// through XTest, and a warped pointer), drawing under the pointer and elsewhere,
+// events the latest reading already shows, monitors set and removed with xrandr,
+// a flood of motion, and a server that lacks an extension.
+#include "ScreenPacer.h"
+#include "ScreenX11.h"
+
+#include <QGuiApplication>
+#include <QProcess>
+#include <QtTest>
+
+#include <cstdlib>
+
+#include <xcb/xcb.h>
+#include <xcb/xtest.h>
+
+namespace {
+
+xcb_connection_t* Connection()
+{
+    return qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
+}
+
+const xcb_screen_t* FirstScreen() { return xcb_setup_roots_iterator(xcb_get_setup(Connection())).data; }
+
+void Sync()
+{
+    xcb_connection_t* C = Connection();
+    std::free(xcb_get_input_focus_reply(C, xcb_get_input_focus(C), nullptr));
+}
+
+bool RunTool(const QString& Program, const QStringList& Args)
+{
+    QProcess P;
+    P.start(Program, Args);
+    return P.waitForFinished(30000) && P.exitStatus() == QProcess::NormalExit && P.exitCode() == 0;
+}
+
+// As a pointer device moves it: XTest motion, which makes raw events.
+void DeviceMoveTo(int X, int Y)
+{
+    xcb_test_fake_input(Connection(), XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, FirstScreen()->root,
+                        std::int16_t(X), std::int16_t(Y), 0);
+    Sync();
+}
+
+// As xdotool mousemove does it: WarpPointer, which makes no raw event.
+void WarpTo(int X, int Y)
+{
+    xcb_warp_pointer(Connection(), XCB_WINDOW_NONE, FirstScreen()->root, 0, 0, 0, 0, std::int16_t(X),
+                     std::int16_t(Y));
+    Sync();
+}
+
+// An override-redirect window of one colour, shown at once.
+xcb_window_t Patch(const QRect& R, std::uint32_t Pixel)
+{
+    xcb_connection_t* C = Connection();
+    const xcb_window_t W = xcb_generate_id(C);
+    const std::uint32_t Values[] = {Pixel, 1};
+    xcb_create_window(C, XCB_COPY_FROM_PARENT, W, FirstScreen()->root, std::int16_t(R.x()),
+                      std::int16_t(R.y()), std::uint16_t(R.width()), std::uint16_t(R.height()), 0,
+                      XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT,
+                      XCB_CW_BACK_PIXEL | XCB_CW_OVERRIDE_REDIRECT, Values);
+    xcb_map_window(C, W);
+    Sync();
+    return W;
+}
+
+void Destroy(xcb_window_t W)
+{
+    xcb_destroy_window(Connection(), W);
+    Sync();
+}
+
+// One eyedropper reading: the pointer, then the pixel under it.
+std::uint32_t Reading(platform::TX11Sampler& S)
+{
+    int X = 0, Y = 0;
+    return S.CursorPos(X, Y) ? S.ReadPixel(X, Y) : 0xFFFFFFFF;
+}
+
+// Collect takes the news, so it is asked until it has some (or for 5 s).
+bool NewsArrives(platform::TX11Sampler& S)
+{
+    for (int Waited = 0; Waited < 5000; Waited += 10) {
+        if (S.Collect())
+            return true;
+        QTest::qWait(10);
+    }
+    return false;
+}
+
+// A round trip on the sampler's connection that is not a reading: once it is back,
+// every event the server sent before it is waiting in the sampler.
+void RoundTrip(platform::TX11Sampler& S) { S.ReadPixel(0, 0); }
+
+} // namespace
+
+class TestSamplerNews : public QObject {
+    Q_OBJECT
+    platform::TX11Sampler* Sampler = nullptr;
+
+private slots:
+    void init()
+    {
+        QVERIFY(RunTool("xsetroot", {"-solid", "#FF0000"}));
+        WarpTo(20, 30);
+        Sampler = new platform::TX11Sampler(qGuiApp);
+        QVERIFY(Sampler->Connection().OwnConnection());
+        QCOMPARE(Sampler->News(), Sampler);
+        Sampler->Listen(true);
+        Reading(*Sampler);
+        QVERIFY(!Sampler->Collect());
+    }
+    void cleanup() { delete Sampler; }
+
+    void pointerMotionIsNews_data()
+    {
+        QTest::addColumn<bool>("warped");
+        QTest::newRow("device motion (XTest)") << false;
+        QTest::newRow("warped pointer") << true;
+    }
+    void pointerMotionIsNews()
+    {
+        QFETCH(bool, warped);
+        warped ? WarpTo(200, 100) : DeviceMoveTo(200, 100);
+        RoundTrip(*Sampler);
+        QVERIFY(Sampler->Collect());
+        QVERIFY(!Sampler->Collect()); // taken once
+        // Motion the reading has already seen is not news.
+        warped ? WarpTo(210, 110) : DeviceMoveTo(210, 110);
+        Reading(*Sampler);
+        RoundTrip(*Sampler);
+        QVERIFY(!Sampler->Collect());
+    }
+
+    void drawingIsNewsOnlyUnderThePointer()
+    {
+        const xcb_window_t Elsewhere = Patch({300, 300, 50, 50}, FirstScreen()->white_pixel);
+        RoundTrip(*Sampler);
+        QVERIFY(!Sampler->Collect());
+        const xcb_window_t Under = Patch({0, 0, 100, 100}, FirstScreen()->white_pixel);
+        RoundTrip(*Sampler);
+        QVERIFY(Sampler->Collect());
+        QCOMPARE(Reading(*Sampler), 0xFFFFFFu & 0xFFFFFF);
+        Destroy(Under);
+        Destroy(Elsewhere);
+        RoundTrip(*Sampler);
+        QVERIFY(Sampler->Collect()); // the root shows again under the pointer
+    }
+
+    void nothingWhileNotListening()
+    {
+        Sampler->Listen(false);
+        DeviceMoveTo(50, 60);
+        const xcb_window_t Under = Patch({0, 0, 100, 100}, FirstScreen()->white_pixel);
+        RoundTrip(*Sampler);
+        QVERIFY(!Sampler->Collect());
+        Destroy(Under);
+        Sampler->Listen(true);
+        DeviceMoveTo(70, 60);
+        RoundTrip(*Sampler);
+        QVERIFY(Sampler->Collect());
+    }
+
+    // A monitor set or removed with xrandr shows only as a ConfigureNotify of the root.
+    void monitorsSetAndRemoved()
+    {
+        const int W = FirstScreen()->width_in_pixels, H = FirstScreen()->height_in_pixels;
+        const QPoint Right(W - 10, 10);
+        QCOMPARE(Sampler->ReadPixel(Right.x(), Right.y()), 0x0000FFu);
+        QVERIFY(RunTool("xrandr", {"--setmonitor", "Left", QString("%1/100x%2/100+0+0").arg(W / 2).arg(H), "screen"}));
+        auto Remove = qScopeGuard([] { RunTool("xrandr", {"--delmonitor", "Left"}); });
+        QVERIFY(NewsArrives(*Sampler));
+        QCOMPARE(Sampler->ReadPixel(Right.x(), Right.y()), 0xFFFFFFFFu);
+        QCOMPARE(Sampler->ReadPixel(10, 10), 0x0000FFu);
+        QVERIFY(RunTool("xrandr", {"--delmonitor", "Left"}));
+        QVERIFY(NewsArrives(*Sampler));
+        QCOMPARE(Sampler->ReadPixel(Right.x(), Right.y()), 0x0000FFu);
+    }
+
+    // A 1000 Hz mouse for half a second: the pacer reads about once per interval,
+    // and nothing is left waiting afterwards.
+    void floodOfMotion()
+    {
+        delete Sampler;
+        Sampler = nullptr;
+        platform::TX11Sampler* Native = platform::NativeX11Sampler();
+        QVERIFY(Native && Native->News());
+        TScreenPacer Pacer;
+        int Ticks = 0;
+        Pacer.Start(10, [&] { ++Ticks; Reading(*Native); });
+        QVERIFY(Pacer.FollowsNews());
+        QElapsedTimer Clock;
+        Clock.start();
+        int Moves = 0;
+        while (Clock.elapsed() < 500) {
+            DeviceMoveTo(100 + Moves % 200, 100);
+            ++Moves;
+            QCoreApplication::processEvents();
+            QTest::qSleep(1);
+        }
+        const qint64 Elapsed = Clock.elapsed();
+        QVERIFY2(Ticks <= Elapsed / 10 + 2, qPrintable(QString("%1 ticks for %2 moves in %3 ms").arg(Ticks).arg(Moves).arg(Elapsed)));
+        QVERIFY(Ticks > 1);
+        // The last move gets its reading.
+        DeviceMoveTo(333, 222);
+        QTRY_COMPARE(([&] { int X = 0, Y = 0; Native->CursorPos(X, Y); return QPoint(X, Y); }()), QPoint(333, 222));
+        Pacer.Stop();
+        QVERIFY(!Native->Collect() || !Native->Collect());
+    }
+
+    void missingExtensionsMeanPolling_data()
+    {
+        QTest::addColumn<unsigned>("ignored");
+        QTest::addColumn<QString>("missing");
+        QTest::newRow("no XInput 2") << unsigned(platform::TX11Watch::XInput) << "XInput 2";
+        QTest::newRow("no DAMAGE") << unsigned(platform::TX11Watch::Damage) << "DAMAGE";
+    }
+    void missingExtensionsMeanPolling()
+    {
+        QFETCH(unsigned, ignored);
+        QFETCH(QString, missing);
+        platform::TX11Sampler Lacking(qGuiApp, ignored);
+        QCOMPARE(Lacking.News(), nullptr);
+        QCOMPARE(QString(Lacking.Watch().Missing()), missing);
+        QCOMPARE(Reading(Lacking), 0x0000FFu);
+    }
+};
+
+QTEST_MAIN(TestSamplerNews)
+#include "test_sampler_news.moc"
