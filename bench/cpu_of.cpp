@@ -1,5 +1,6 @@
 // cpu_of PID SECONDS: the CPU time a running process spends over SECONDS (user plus
-// system, all its threads), printed as a percentage of one core.
+// system, all its threads), printed as a percentage of one core, and its wake-ups a
+// second (the voluntary context switches of all its threads).
 // The time comes from each thread's schedstat (nanoseconds). /proc/PID/stat counts in
 // clock ticks of 10 ms, too coarse for a process that uses 1 % of a core over 10 s;
 // it is the fallback when a thread ends during the measurement (its time would be lost).
@@ -58,6 +59,26 @@ std::map<std::string, long long> ThreadNanoseconds(const std::string& Pid)
     return Times;
 }
 
+// Voluntary context switches of all the threads of the process, so far.
+long long VoluntarySwitches(const std::string& Pid)
+{
+    long long Sum = 0;
+    DIR* Tasks = opendir(("/proc/" + Pid + "/task").c_str());
+    if (!Tasks)
+        return 0;
+    while (const dirent* E = readdir(Tasks)) {
+        if (E->d_name[0] == '.')
+            continue;
+        std::ifstream Status("/proc/" + Pid + "/task/" + E->d_name + "/status");
+        std::string Line;
+        while (std::getline(Status, Line))
+            if (Line.rfind("voluntary_ctxt_switches:", 0) == 0)
+                Sum += std::atoll(Line.c_str() + Line.find(':') + 1);
+    }
+    closedir(Tasks);
+    return Sum;
+}
+
 // Seconds between the two thread tables, or -1 when a thread of the first is missing
 // from the second.
 double ThreadSeconds(const std::map<std::string, long long>& Before,
@@ -88,11 +109,13 @@ int main(int argc, char* argv[])
     }
     const std::string Pid = argv[1];
     const double Seconds = std::atof(argv[2]);
+    const long long SwitchesBefore = VoluntarySwitches(Pid);
     const auto ThreadsBefore = ThreadNanoseconds(Pid);
     const double StatBefore = StatSeconds(Pid);
     const auto Start = std::chrono::steady_clock::now();
     std::this_thread::sleep_for(std::chrono::duration<double>(Seconds));
     const auto ThreadsAfter = ThreadNanoseconds(Pid);
+    const long long SwitchesAfter = VoluntarySwitches(Pid);
     const double StatAfter = StatSeconds(Pid);
     const double Wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - Start).count();
     if (StatBefore < 0 || StatAfter < 0) {
@@ -102,6 +125,6 @@ int main(int argc, char* argv[])
     double Cpu = ThreadSeconds(ThreadsBefore, ThreadsAfter);
     if (Cpu < 0)
         Cpu = StatAfter - StatBefore;
-    std::printf("%.3f\n", 100.0 * Cpu / Wall);
+    std::printf("%.3f %.1f\n", 100.0 * Cpu / Wall, double(SwitchesAfter - SwitchesBefore) / Wall);
     return 0;
 }

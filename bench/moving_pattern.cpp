@@ -1,8 +1,9 @@
 // moving_pattern X Y W H [TICK_MS]: a window of stripes whose colours shift every tick
 // (10 ms unless told), with the pointer moved a few pixels across it on every tick
-// (the core WarpPointer request, as a pointer device would move it). Whatever samples
-// the pixel under the pointer sees a new colour each time. Runs until ended.
+// (XTest, as a pointer device moves it). Whatever samples the pixel under the pointer
+// sees a new colour each time. Runs until ended.
 #include <xcb/xcb.h>
+#include <xcb/xtest.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -66,7 +67,8 @@ int main(int argc, char* argv[])
         // Back and forth along the middle row.
         const int Travel = (Tick * Step) % (2 * Span);
         const int Px = 1 + (Travel < Span ? Travel : 2 * Span - Travel);
-        xcb_warp_pointer(C, XCB_WINDOW_NONE, W, 0, 0, 0, 0, std::int16_t(Px), std::int16_t(Height / 2));
+        xcb_test_fake_input(C, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, Screen->root, std::int16_t(X + Px),
+                            std::int16_t(Y + Height / 2), 0);
         xcb_flush(C);
         while (xcb_generic_event_t* E = xcb_poll_for_event(C))
             std::free(E);

@@ -24,7 +24,9 @@ BUILD_DIR=${BENCH_BUILD_DIR:-build-bench}
 RUNS=${RUNS:-5}
 [ "$RUNS" -ge 5 ] || RUNS=5
 TOOLS=(tpicker time_to_map bare_window bare_eyedropper rss_after cpu_of pixel_at moving_pattern
-       spoit_reading editing_chain)
+       spoit_reading editing_chain eyedropper_latency)
+# The last build that read the screen every 10 ms, measured beside ours.
+POLLING_REV=${POLLING_REV:-aa9c50a}
 
 # shellcheck source=tools/install-missing.sh
 source tools/install-missing.sh
@@ -87,9 +89,10 @@ screen_reading() {
     done
 }
 
-# Starts the picker and switches the eyedropper on with a click on its button.
+# Starts a picker (ours unless told) and switches the eyedropper on with a click on
+# its button.
 start_eyedropper() {
-    "$B/app/tpicker" >/dev/null 2>&1 &
+    "${1:-$B/app/tpicker}" >/dev/null 2>&1 &
     PICKER=$!
     local window
     window=$(timeout 20 xdotool search --sync --onlyvisible --pid "$PICKER" | head -1)
@@ -112,25 +115,60 @@ start_eyedropper() {
     fi
 }
 
-# CPU of one running eyedropper, at rest and then moving, into cpu.rest.NAME and
-# cpu.moving.NAME. The pointer rests on the root, well away from the windows.
+# CPU of one running eyedropper, at rest and then moving, into cpu.rest.NAME,
+# wake.rest.NAME and cpu.moving.NAME. The pointer rests on the root, well away from
+# the windows.
 eyedropper_cpu() { # pid name
+    local cpu wake
     xdotool mousemove 40 900
     sleep 0.5
-    "$B/bench/cpu_of" "$1" 10 >>"$D/cpu.rest.$2"
+    read -r cpu wake < <("$B/bench/cpu_of" "$1" 10)
+    echo "$cpu" >>"$D/cpu.rest.$2"
+    echo "$wake" >>"$D/wake.rest.$2"
     # Stripes changing colour every 10 ms under a pointer moved every 10 ms.
     "$B/bench/moving_pattern" 0 0 200 150 10 &
     local pattern=$!
     sleep 0.3
-    "$B/bench/cpu_of" "$1" 10 >>"$D/cpu.moving.$2"
+    read -r cpu wake < <("$B/bench/cpu_of" "$1" 10)
+    echo "$cpu" >>"$D/cpu.moving.$2"
     kill "$pattern"
     wait "$pattern" 2>/dev/null || true
+}
+
+# From an isolated event to the button showing it, into lat.KIND.{median,p99}.NAME.
+eyedropper_latency() { # name
+    local kind median p99 missed
+    for kind in move change; do
+        read -r median p99 missed < <("$B/bench/eyedropper_latency" "$kind" $((BUTTON_X + 4)) $((BUTTON_Y + 36)) 200)
+        echo "$median" >>"$D/lat.$kind.median.$1"
+        echo "$p99" >>"$D/lat.$kind.p99.$1"
+        [ "$missed" = 0 ] || echo "$1: $missed of 200 $kind events never shown" >&2
+    done
+}
+
+# The polling build at POLLING_REV, from the repository's history, built beside ours.
+build_polling() {
+    local dir=$B/polling
+    if [ ! -x "$dir/build/app/tpicker" ]; then
+        rm -rf "$dir/src"
+        mkdir -p "$dir/src"
+        git -C "$(dirname "$SELF")" archive "$POLLING_REV" | tar -x -C "$dir/src"
+        cmake -S "$dir/src" -B "$dir/build" -DCMAKE_BUILD_TYPE=Release -DTAVRIN_TESTS=OFF >/dev/null
+        cmake --build "$dir/build" --target tpicker -j"$(nproc)" >/dev/null
+    fi
+    POLLING=$dir/build/app/tpicker
 }
 
 eyedropper() {
     for i in $(seq "$RUNS"); do
         start_eyedropper
         eyedropper_cpu "$PICKER" tpicker
+        eyedropper_latency tpicker
+        kill "$PICKER"
+        wait "$PICKER" 2>/dev/null || true
+        start_eyedropper "$POLLING"
+        eyedropper_cpu "$PICKER" polling
+        eyedropper_latency polling
         kill "$PICKER"
         wait "$PICKER" 2>/dev/null || true
         "$B/bench/bare_eyedropper" &
@@ -200,12 +238,30 @@ report() {
         "<= 1.5 x bare GetImage" "$(holds "$tp <= 1.5 * $gp")"
     row "" "" "" "bare GetImage, Qt's conn." "$D/read.bare_on_qt" \
         "$(ratio "$tp" "$(median "$D/read.bare_on_qt")")" "(where the cost lies)" ""
-    tp=$(median "$D/cpu.rest.tpicker")
+    local bare
+    tp=$(median "$D/cpu.rest.tpicker") bare=$(median "$D/cpu.rest.bare")
     row "eyedropper at rest" "% core" "$D/cpu.rest.tpicker" "bare xcb" "$D/cpu.rest.bare" \
-        "$(ratio "$tp" "$(median "$D/cpu.rest.bare")")" "< 1 %" "$(holds "$tp < 1")"
-    tp=$(median "$D/cpu.moving.tpicker")
+        "$(ratio "$tp" "$bare")" "<= 0.25 x bare xcb" "$(holds "$tp <= 0.25 * $bare")"
+    row "" "" "" "polling build" "$D/cpu.rest.polling" "$(ratio "$tp" "$(median "$D/cpu.rest.polling")")" "" ""
+    tp=$(median "$D/wake.rest.tpicker")
+    row "  wake-ups at rest" "/s" "$D/wake.rest.tpicker" "bare xcb" "$D/wake.rest.bare" \
+        "$(ratio "$tp" "$(median "$D/wake.rest.bare")")" "<= 10 /s" "$(holds "$tp <= 10")"
+    row "" "" "" "polling build" "$D/wake.rest.polling" "$(ratio "$tp" "$(median "$D/wake.rest.polling")")" "" ""
+    tp=$(median "$D/cpu.moving.tpicker") bare=$(median "$D/cpu.moving.bare")
     row "eyedropper moving" "% core" "$D/cpu.moving.tpicker" "bare xcb" "$D/cpu.moving.bare" \
-        "$(ratio "$tp" "$(median "$D/cpu.moving.bare")")" "< 3 %" "$(holds "$tp < 3")"
+        "$(ratio "$tp" "$bare")" "<= 2 x bare xcb" "$(holds "$tp <= 2 * $bare")"
+    row "" "" "" "polling build" "$D/cpu.moving.polling" "$(ratio "$tp" "$(median "$D/cpu.moving.polling")")" "" ""
+    local kind what limit
+    for kind in move change; do
+        for what in median p99; do
+            limit=3
+            [ "$what" = median ] || limit=8
+            tp=$(median "$D/lat.$kind.$what.tpicker")
+            row "latency, $kind, $what" ms "$D/lat.$kind.$what.tpicker" "polling build" \
+                "$D/lat.$kind.$what.polling" "$(ratio "$tp" "$(median "$D/lat.$kind.$what.polling")")" \
+                "<= $limit ms" "$(holds "$tp <= $limit")"
+        done
+    done
     row "bar change, chain" us "$D/chain.change" "" "" "" "(report)" ""
     tp=$(median "$D/chain.repainted")
     row "bar change + repaint" us "$D/chain.repainted" "" "" "" "< 10 ms a motion event" \
@@ -241,7 +297,10 @@ measure() {
         case $g in
         start-up) echo "start-up and memory ..."; start_up_and_memory ;;
         reading) echo "screen readings ..."; screen_reading ;;
-        eyedropper) echo "eyedropper CPU (about $((RUNS * 44)) s) ..."; eyedropper ;;
+        eyedropper)
+            build_polling
+            echo "eyedropper CPU and latency (about $((RUNS * 110)) s) ..."
+            eyedropper ;;
         chain) echo "editing chain ..."; QT_QPA_PLATFORM=offscreen editing_chain ;;
         *) echo "unknown group $g (start-up, reading, eyedropper, chain)" >&2; exit 2 ;;
         esac
