@@ -21,7 +21,6 @@ public:
     ~TMonitorList() override;
 
     void MarkStale() { FStale = true; }
-    bool Stale() const { return FStale; }
     // Whether (X, Y) of Root lies on an active monitor; a stale list is read over C.
     bool Covers(xcb_connection_t* C, std::uint32_t Root, int X, int Y);
 

@@ -140,14 +140,13 @@ private slots:
         const xcb_window_t Elsewhere = Patch({300, 300, 50, 50}, FirstScreen()->white_pixel);
         RoundTrip(*Sampler);
         QVERIFY(!Sampler->Collect());
+        // Under a compositing manager the screen changes when it has painted, later.
         const xcb_window_t Under = Patch({0, 0, 100, 100}, FirstScreen()->white_pixel);
-        RoundTrip(*Sampler);
-        QVERIFY(Sampler->Collect());
-        QCOMPARE(Reading(*Sampler), 0xFFFFFFu & 0xFFFFFF);
+        QVERIFY(NewsArrives(*Sampler));
+        QTRY_COMPARE(Reading(*Sampler), 0xFFFFFFu);
         Destroy(Under);
         Destroy(Elsewhere);
-        RoundTrip(*Sampler);
-        QVERIFY(Sampler->Collect()); // the root shows again under the pointer
+        QVERIFY(NewsArrives(*Sampler)); // the root shows again under the pointer
     }
 
     void nothingWhileNotListening()
