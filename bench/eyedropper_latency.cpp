@@ -130,7 +130,6 @@ int main(int argc, char* argv[])
             std::free(E);
         std::this_thread::sleep_until(std::max(Next, TClock::now() + std::chrono::milliseconds(20)));
     }
-    if (getenv("LATDBG")) for (double Q : {0.8, 0.9, 0.95, 0.97, 1.0}) std::fprintf(stderr, "q%.2f=%.2f ", Q, Quantile(Latencies, Q));
     std::printf("%.2f %.2f %d\n", Quantile(Latencies, 0.5), Quantile(Latencies, 0.99), Missed);
     xcb_disconnect(S.C);
     return 0;
