@@ -2,7 +2,6 @@
 
 #include "Keys.h"
 
-#include <QMenu>
 #include <QMenuBar>
 
 TMainMenu::TMainMenu(QObject* Owner, QMenuBar* Bar) : QObject(Owner), FBar(Bar) {}
@@ -24,9 +23,8 @@ TMenuItem::TMenuItem(QObject* Owner) : QObject(Owner), FAction(this)
 void TMenuItem::Add(TMenuItem* Child)
 {
     if (!FMenu) {
-        FMenu = new QMenu();
-        connect(this, &QObject::destroyed, FMenu, &QObject::deleteLater);
-        FAction.setMenu(FMenu);
+        FMenu = std::make_unique<QMenu>();
+        FAction.setMenu(FMenu.get());
     }
     FItems << Child;
     FMenu->addAction(Child->Action());

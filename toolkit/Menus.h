@@ -6,8 +6,10 @@
 #include "Component.h"
 
 #include <QAction>
+#include <QMenu>
 
-class QMenu;
+#include <memory>
+
 class QMenuBar;
 class TMenuItem;
 
@@ -48,8 +50,10 @@ public:
 
 private:
     void SetCaption(const QString& V);
+    // The submenu belongs to its item and goes with it; declared first, so the action
+    // that shows it is gone before it is.
+    std::unique_ptr<QMenu> FMenu;
     QAction FAction;
-    QMenu* FMenu = nullptr;
     QString FCaption;
     int FShortCut = 0;
     QList<TMenuItem*> FItems;

@@ -3,9 +3,11 @@
 #include "Accessible.h"
 #include "Beep.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QLocale>
+#include <QMenuBar>
 #include <QToolButton>
 #include <climits>
 
@@ -139,10 +141,22 @@ bool TSpinEdit::eventFilter(QObject* Watched, QEvent* Event)
                 return true;
             }
     } else if (Event->type() == QEvent::FocusOut) {
-        if (Clamp(Value()) != Value())
+        if (FocusWentToAnotherControl(static_cast<QFocusEvent*>(Event)->reason()) && Clamp(Value()) != Value())
             SetValue(Value());
     }
     return false;
+}
+
+// A menu opening, the window losing activation or another window (the About box)
+// taking the focus leaves the typed text alone: the person has not left the field
+// for another control and comes back to it as it was.
+bool TSpinEdit::FocusWentToAnotherControl(Qt::FocusReason Reason) const
+{
+    if (Reason == Qt::PopupFocusReason || Reason == Qt::ActiveWindowFocusReason || Reason == Qt::MenuBarFocusReason)
+        return false;
+    // The application's focus widget is already the new one while FocusOut is sent.
+    const QWidget* Next = QApplication::focusWidget();
+    return Next && Next != FEdit && Next->window() == FEdit->window() && !qobject_cast<const QMenuBar*>(Next);
 }
 
 bool TSpinEdit::SetProperty(std::string_view Prop, const TPropValue& V)

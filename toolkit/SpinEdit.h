@@ -2,8 +2,8 @@
 // A number field with up and down buttons. Its text is the truth: Value reads the
 // text as a 32-bit integer (0, the minimum, when it is none), writing Value clamps
 // and rewrites the text, and OnChange runs once for every change of the text, typed,
-// pasted or written. Typing is filtered with a beep; leaving the field clamps an
-// out-of-range number.
+// pasted or written. Typing is filtered with a beep; moving the focus to another control of
+// the window clamps an out-of-range number.
 #include "Component.h"
 
 #include <optional>
@@ -44,6 +44,7 @@ private:
     int Clamp(long long V) const;
     void Step(int Delta);
     void EditTextChanged(const QString& V);
+    bool FocusWentToAnotherControl(Qt::FocusReason Reason) const;
     QLineEdit* FEdit;
     QToolButton* FUp;
     QToolButton* FDown;

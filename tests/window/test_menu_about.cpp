@@ -10,6 +10,8 @@
 
 #include <QClipboard>
 #include <QDesktopServices>
+#include <QMenu>
+#include <QPointer>
 #include <QUrl>
 #include <QtTest>
 
@@ -43,6 +45,7 @@ private slots:
     void aboutIsModalAndKeysDoNotCloseIt();
     void aboutReopensWhereItWasLeft();
     void webSiteOpensTheFixedAddress();
+    void submenusGoWithTheirWindow();
 
 private:
     // Runs Body once the About box is up inside its modal loop, then closes it.
@@ -153,6 +156,20 @@ void TestMenuAbout::webSiteOpensTheFixedAddress()
     // With no handler and no browser the command does nothing visible.
     FrmMain->Web2->Action()->trigger();
     QVERIFY(FrmMain->isVisible());
+}
+
+void TestMenuAbout::submenusGoWithTheirWindow()
+{
+    QList<QPointer<QMenu>> Submenus;
+    for (TMenuItem* Item : {FrmMain->File1, FrmMain->Copy1, FrmMain->Help1})
+        Submenus << QPointer<QMenu>(Item->Action()->menu<QMenu*>());
+    for (const QPointer<QMenu>& Menu : Submenus)
+        QVERIFY(Menu);
+    // No event loop runs after the last window goes, so nothing may wait for one.
+    delete Fixture;
+    Fixture = nullptr;
+    for (const QPointer<QMenu>& Menu : Submenus)
+        QVERIFY(Menu.isNull());
 }
 
 QTEST_MAIN(TestMenuAbout)

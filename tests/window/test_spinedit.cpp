@@ -1,11 +1,14 @@
 // The spin edit on its own and in the window: how its text reads as a number, which
 // keys it lets through, and that no text at all can put a wrong code on show.
 #include "Label.h"
+#include "Menus.h"
 #include "PickerFixture.h"
 #include "ScrollBar.h"
 #include "SpinEdit.h"
 
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QRegularExpression>
 #include <QToolButton>
 #include <QtTest>
@@ -21,6 +24,8 @@ private slots:
     void badTextInTheWindow();
     void valueClampsAndChangesOnlyOnNewText();
     void stepButtonsAndArrowKeys();
+    void clampsOnlyWhenTheFocusMovesToAnotherControl_data();
+    void clampsOnlyWhenTheFocusMovesToAnotherControl();
 };
 
 void TestSpinEdit::parse_data()
@@ -159,6 +164,98 @@ void TestSpinEdit::stepButtonsAndArrowKeys()
         if (B->arrowType() == Qt::UpArrow)
             B->click();
     QCOMPARE(FrmMain->sclRed->Position(), 2);
+}
+
+namespace {
+
+// The ways the focus can leave spnR while it holds "2555". Each returns once the
+// focus is gone, or has come back after an excursion that should not clamp.
+enum class TLeave { MenuOpened, WindowDeactivated, AboutShown, Tab, Click };
+
+void Leave(TLeave How)
+{
+    switch (How) {
+    case TLeave::MenuOpened: {
+        QMenuBar* Bar = FrmMain->MainMenu1->Bar();
+        QTest::mouseClick(Bar, Qt::LeftButton, {}, Bar->actionGeometry(FrmMain->Copy1->Action()).center());
+        QTRY_VERIFY(QApplication::activePopupWidget());
+        QCOMPARE(FrmMain->spnR->Text(), QString("2555")); // while the menu is open
+        QApplication::activePopupWidget()->close();
+        QTRY_VERIFY(!QApplication::activePopupWidget());
+        break;
+    }
+    case TLeave::WindowDeactivated: {
+        QWidget Other;
+        Other.setGeometry(600, 600, 50, 50);
+        Other.show();
+        Other.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&Other));
+        QVERIFY(!FrmMain->spnR->Editor()->hasFocus());
+        QCOMPARE(FrmMain->spnR->Text(), QString("2555"));
+        break;
+    }
+    case TLeave::AboutShown: {
+        bool Seen = false;
+        QTimer::singleShot(0, [&] {
+            QTRY_VERIFY(About->isVisible() && About->isActiveWindow());
+            Seen = FrmMain->spnR->Text() == "2555";
+            About->close();
+        });
+        FrmMain->About1->Action()->trigger();
+        QVERIFY(Seen);
+        break;
+    }
+    case TLeave::Tab:
+        QTest::keyClick(FrmMain->spnR->Editor(), Qt::Key_Tab);
+        break;
+    case TLeave::Click:
+        QTest::mouseClick(FrmMain->spnG->Editor(), Qt::LeftButton);
+        break;
+    }
+}
+
+} // namespace
+
+void TestSpinEdit::clampsOnlyWhenTheFocusMovesToAnotherControl_data()
+{
+    QTest::addColumn<int>("how");
+    QTest::addColumn<bool>("clamps");
+    QTest::newRow("menu opened") << int(TLeave::MenuOpened) << false;
+    QTest::newRow("window deactivated") << int(TLeave::WindowDeactivated) << false;
+    QTest::newRow("About box shown") << int(TLeave::AboutShown) << false;
+    QTest::newRow("Tab") << int(TLeave::Tab) << true;
+    QTest::newRow("click on another field") << int(TLeave::Click) << true;
+}
+
+void TestSpinEdit::clampsOnlyWhenTheFocusMovesToAnotherControl()
+{
+    QFETCH(int, how);
+    QFETCH(bool, clamps);
+    TPickerFixture Fixture;
+    FrmMain->show();
+    QVERIFY(QTest::qWaitForWindowActive(FrmMain));
+    QLineEdit* Edit = FrmMain->spnR->Editor();
+    Edit->setFocus(Qt::MouseFocusReason);
+    Edit->selectAll();
+    QTest::keyClicks(Edit, "2555");
+    QCOMPARE(FrmMain->spnR->Text(), QString("2555"));
+    QCOMPARE(FrmMain->sclRed->Position(), 255);
+
+    Leave(TLeave(how));
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(FrmMain->spnR->Text(), clamps ? QString("255") : QString("2555"));
+    if (clamps) {
+        QVERIFY(!Edit->hasFocus());
+        return;
+    }
+    // Back in the field as it was left; moving on to the next control clamps now.
+    FrmMain->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(FrmMain));
+    QTRY_VERIFY(Edit->hasFocus());
+    QCOMPARE(FrmMain->spnR->Text(), QString("2555"));
+    QTest::keyClick(Edit, Qt::Key_Tab);
+    QCOMPARE(FrmMain->spnR->Text(), QString("255"));
 }
 
 QTEST_MAIN(TestSpinEdit)
