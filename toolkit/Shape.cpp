@@ -16,10 +16,13 @@ bool TShape::SetProperty(std::string_view Prop, const TPropValue& V)
     return true;
 }
 
+// The outline is one logical pixel on every side, so it is filled, not stroked: a
+// stroked pen stays one device pixel wide at any scale and leaves the brush showing
+// beside it. A shape one pixel high is all outline.
 void TShape::paintEvent(QPaintEvent*)
 {
     QPainter P(this);
-    P.fillRect(rect(), ColorToQColor(FBrushColor));
-    P.setPen(ColorToQColor(FPenColor));
-    P.drawRect(0, 0, width() - 1, height() - 1);
+    P.fillRect(rect(), ColorToQColor(FPenColor));
+    if (const QRect Inside = rect().adjusted(1, 1, -1, -1); Inside.isValid())
+        P.fillRect(Inside, ColorToQColor(FBrushColor));
 }

@@ -1,0 +1,176 @@
+// The main window drawn at the scale given by QT_SCALE_FACTOR (the test runs once per
+// scale). Every painted component must land on whole device pixels: a fill covers
+// exactly the device pixels whose centres lie inside it, in its own colour and no
+// blend, frames included; bold captions stay bold.
+#include "FlatButtons.h"
+#include "Label.h"
+#include "PageControl.h"
+#include "PickerFixture.h"
+#include "Shape.h"
+
+#include <QtTest>
+#include <cmath>
+
+namespace {
+
+// The device pixels a logical rectangle of the window covers at scale S: those whose
+// centres lie inside it, an edge on a pixel's centre taking the pixel after it.
+QRect DevicePixels(const QRect& Logical, qreal S)
+{
+    auto First = [S](int L) { return int(std::floor(L * S + 0.5)); };
+    const int Left = First(Logical.left()), Top = First(Logical.top());
+    return QRect(Left, Top, First(Logical.left() + Logical.width()) - Left,
+                 First(Logical.top() + Logical.height()) - Top);
+}
+
+QRect InWindow(const TControl& Control)
+{
+    const QWidget& W = Control.Widget();
+    return QRect(W.mapTo(W.window(), QPoint(0, 0)), W.size());
+}
+
+// The first pixel of Area that is not Expected, or an empty string when all are.
+QString Mismatch(const QImage& Shot, const QRect& Area, QRgb Expected)
+{
+    for (int Y = Area.top(); Y <= Area.bottom(); ++Y)
+        for (int X = Area.left(); X <= Area.right(); ++X)
+            if ((Shot.pixel(X, Y) & 0xFFFFFF) != (Expected & 0xFFFFFF))
+                return QString("(%1,%2) is %3, not %4")
+                    .arg(X).arg(Y).arg(Shot.pixel(X, Y) & 0xFFFFFF, 6, 16, QChar('0'))
+                    .arg(Expected & 0xFFFFFF, 6, 16, QChar('0'));
+    return {};
+}
+
+// The four sides of the ring between the device pixels of two nested rectangles.
+QList<QRect> Ring(const QRect& Outer, const QRect& Inner)
+{
+    return {{Outer.left(), Outer.top(), Outer.width(), Inner.top() - Outer.top()},
+            {Outer.left(), Inner.bottom() + 1, Outer.width(), Outer.bottom() - Inner.bottom()},
+            {Outer.left(), Inner.top(), Inner.left() - Outer.left(), Inner.height()},
+            {Inner.right() + 1, Inner.top(), Outer.right() - Inner.right(), Inner.height()}};
+}
+
+// A frame one logical pixel wide in Frame, and the face in Face for the logical pixel
+// inside it (what the face holds further in is the button's own business): every
+// side of both rings whole device pixels of exactly that colour.
+void CheckFramed(const QImage& Shot, const QRect& Logical, qreal S, QRgb Frame, QRgb Face)
+{
+    const QRect Outer = DevicePixels(Logical, S);
+    const QRect Inner = DevicePixels(Logical.adjusted(1, 1, -1, -1), S);
+    const QRect Core = DevicePixels(Logical.adjusted(2, 2, -2, -2), S);
+    QVERIFY(Core.isValid());
+    for (const auto& [Band, Colour, What] : {std::tuple(Ring(Outer, Inner), Frame, "frame"),
+                                             std::tuple(Ring(Inner, Core), Face, "face")})
+        for (const QRect& Side : Band) {
+            QVERIFY2(Side.width() >= 1 && Side.height() >= 1, "a side has no whole pixel");
+            const QString Bad = Mismatch(Shot, Side, Colour);
+            QVERIFY2(Bad.isEmpty(), qPrintable(QString(What) + ": " + Bad));
+        }
+}
+
+// The pixels of a label drawn in anything but its background.
+int Ink(TLabel& Label)
+{
+    const QImage Shot = Label.grab().toImage();
+    const QRgb Background = ColorToQColor(Label.Color()).rgb();
+    int N = 0;
+    for (int Y = 0; Y < Shot.height(); ++Y)
+        for (int X = 0; X < Shot.width(); ++X)
+            N += Shot.pixel(X, Y) != Background;
+    return N;
+}
+
+} // namespace
+
+class TestScaledDrawing : public QObject {
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        Fixture = new TPickerFixture;
+        FrmMain->show();
+        QVERIFY(QTest::qWaitForWindowExposed(FrmMain));
+        Scale = FrmMain->devicePixelRatioF();
+        QCOMPARE(Scale, qEnvironmentVariable("QT_SCALE_FACTOR", "1").toDouble());
+    }
+    void cleanup() { delete Fixture; }
+
+    void ruleFillsWholePixels();
+    void buttonFramesAreWholePixels_data();
+    void buttonFramesAreWholePixels();
+    void swatchesFillWholePixels();
+    void boldCaptionsStayBold_data();
+    void boldCaptionsStayBold();
+
+private:
+    QImage Window() const { return FrmMain->grab().toImage(); }
+    TPickerFixture* Fixture = nullptr;
+    qreal Scale = 1;
+};
+
+void TestScaledDrawing::ruleFillsWholePixels()
+{
+    const QImage Shot = Window();
+    const QRect Rule = DevicePixels(InWindow(*FrmMain->Shape1), Scale);
+    QVERIFY(std::abs(Rule.width() - 198 * Scale) < 1 && std::abs(Rule.height() - Scale) < 1);
+    const QString Bad = Mismatch(Shot, Rule, 0x808080);
+    QVERIFY2(Bad.isEmpty(), qPrintable(Bad));
+    // Nothing grey spills over its edges.
+    for (const QRect& Edge : {Rule.translated(0, Rule.height()).adjusted(0, 0, 0, 1 - Rule.height()),
+                              Rule.translated(0, -1).adjusted(0, 0, 0, 1 - Rule.height())})
+        for (int X = Edge.left(); X <= Edge.right(); ++X)
+            QVERIFY((Shot.pixel(X, Edge.top()) & 0xFFFFFF) != 0x808080);
+}
+
+void TestScaledDrawing::buttonFramesAreWholePixels_data()
+{
+    QTest::addColumn<QString>("button");
+    for (const char* Name : {"fbtHTML", "fbtWebSafe", "ftbSpoit"})
+        QTest::newRow(Name) << Name;
+}
+
+void TestScaledDrawing::buttonFramesAreWholePixels()
+{
+    QFETCH(QString, button);
+    auto* Button = FrmMain->findChild<TFlatButtonBase*>(button);
+    QVERIFY(Button);
+    Button->setText(QString()); // the caption is not the frame's business
+    CheckFramed(Window(), InWindow(*Button), Scale, ColorToQColor(Button->ColorBorder()).rgb(),
+                ColorToQColor(Button->FaceColor()).rgb());
+}
+
+void TestScaledDrawing::swatchesFillWholePixels()
+{
+    const QImage Shot = Window();
+    for (TLabel* Swatch : {FrmMain->Label1, FrmMain->lblSWebSafe}) {
+        const QRect Area = DevicePixels(InWindow(*Swatch), Scale);
+        const QString Bad = Mismatch(Shot, Area, ColorToQColor(Swatch->Color()).rgb());
+        QVERIFY2(Bad.isEmpty(), qPrintable(Swatch->Name + ": " + Bad));
+    }
+}
+
+void TestScaledDrawing::boldCaptionsStayBold_data()
+{
+    QTest::addColumn<QString>("label");
+    for (const char* Name : {"lblHtmlCode", "lblWebSafe", "Label2", "Label3", "Label4"})
+        QTest::newRow(Name) << Name;
+}
+
+void TestScaledDrawing::boldCaptionsStayBold()
+{
+    QFETCH(QString, label);
+    auto* Label = FrmMain->findChild<TLabel*>(label);
+    QVERIFY(Label && Label->font().bold());
+    FrmMain->PageControl1->setCurrentIndex(0);
+    const int Bold = Ink(*Label);
+    QFont Regular = Label->font();
+    Regular.setBold(false);
+    Label->setFont(Regular);
+    const int Plain = Ink(*Label);
+    QVERIFY2(Plain > 0, "the caption draws nothing");
+    // A bold stroke is about a device pixel wider: a tenth more ink at the least.
+    QVERIFY2(Bold * 10 > Plain * 11, qPrintable(QString("bold %1, regular %2").arg(Bold).arg(Plain)));
+}
+
+QTEST_MAIN(TestScaledDrawing)
+#include "test_scaled_drawing.moc"
