@@ -1,5 +1,5 @@
 // The main window drawn at the scale given by QT_SCALE_FACTOR (the test runs once per
-// scale). Every painted component must land on whole device pixels: a fill covers
+// scale, offscreen and on Xvfb). Every painted component must land on whole device pixels: a fill covers
 // exactly the device pixels whose centres lie inside it, in its own colour and no
 // blend, frames included; bold captions stay bold.
 #include "FlatButtons.h"
@@ -88,6 +88,7 @@ private slots:
     void init()
     {
         Fixture = new TPickerFixture;
+        QCursor::setPos(0, 0); // away from the window: no button is hovered
         FrmMain->show();
         QVERIFY(QTest::qWaitForWindowExposed(FrmMain));
         Scale = FrmMain->devicePixelRatioF();
