@@ -18,8 +18,11 @@ BUILD_DIR=${BUILD_DIR:-build}
 # shellcheck source=tools/install-missing.sh
 source tools/install-missing.sh
 
+# Configures once; options given (test's system tests) are set every time.
 configure() {
-    [ -f "$BUILD_DIR/CMakeCache.txt" ] || cmake -S . -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=Release
+    if [ ! -f "$BUILD_DIR/CMakeCache.txt" ] || [ $# -gt 0 ]; then
+        cmake -S . -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=Release "$@"
+    fi
 }
 
 case "${1:-}" in
@@ -32,7 +35,8 @@ run)
     ;;
 test)
     install_missing "${RUN_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
-    configure
+    # The whole suite, installing the package with apt included (label system).
+    configure -DTAVRIN_SYSTEM_TESTS=ON
     cmake --build "$BUILD_DIR" -j"$(nproc)"
     ctest --test-dir "$BUILD_DIR" --output-on-failure -j"$(nproc)"
 
@@ -41,8 +45,8 @@ test)
     # the tests, the pickers they start and their clipboard keepers, writes its findings
     # into one folder, and any file there fails the run.
     SAN_DIR=${SAN_DIR:-build-asan}
-    [ -f "$SAN_DIR/CMakeCache.txt" ] || cmake -S . -B "$SAN_DIR" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-        -DCMAKE_TOOLCHAIN_FILE="$PWD/tests/sanitizers/asan-ubsan.cmake"
+    cmake -S . -B "$SAN_DIR" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+        -DCMAKE_TOOLCHAIN_FILE="$PWD/tests/sanitizers/asan-ubsan.cmake" -DTAVRIN_SYSTEM_TESTS=ON
     cmake --build "$SAN_DIR" -j"$(nproc)"
     reports=$(realpath -m "$SAN_DIR/sanitizer-reports")
     rm -rf "$reports" && mkdir -p "$reports"

@@ -1,5 +1,7 @@
 #include "CommandLine.h"
 
+#include "BuildInfo.h"
+
 #include <array>
 #include <cstdio>
 #include <string_view>
@@ -84,7 +86,7 @@ std::string UsageText(const char* Program)
            "  --version  show the version and exit\n";
 }
 
-std::string VersionText() { return "Tavrin Picker " TPICKER_VERSION "\n"; }
+std::string VersionText() { return "Tavrin Picker " TAVRIN_VERSION "\n"; }
 
 int AnswerCommandLine(int Argc, char* Argv[])
 {

@@ -1,6 +1,7 @@
 #include "TavrinPicker.h"
 
 #include "Application.h"
+#include "BuildInfo.h"
 #include "Clipboard.h"
 #include "ColorLabel.h"
 #include "ColorSpoit.h"
@@ -27,7 +28,7 @@
 #include <QUrl>
 
 TFrmMain* FrmMain = nullptr;
-const char AuthorWebSite[] = "https://tavrin.example/";
+const char AuthorWebSite[] = TAVRIN_WEB_SITE;
 
 void TFrmMain::FormCreate(TObject*)
 {

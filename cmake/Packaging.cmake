@@ -3,16 +3,11 @@
 # The version everywhere is the project version; the web address is the program's own.
 include(GNUInstallDirs)
 
-# The address the About box opens (AuthorWebSite in app/TavrinPicker.cpp), so the
-# metainfo and the package point where the program does.
-set(TAVRIN_WEB_SITE_SOURCE ${PROJECT_SOURCE_DIR}/app/TavrinPicker.cpp)
-file(STRINGS ${TAVRIN_WEB_SITE_SOURCE} TAVRIN_WEB_SITE
-     REGEX "^const char AuthorWebSite\\[\\] = \"https://[^\"]+/\";$")
-string(REGEX REPLACE ".*\"(.+)\".*" "\\1" TAVRIN_WEB_SITE "${TAVRIN_WEB_SITE}")
+# TAVRIN_WEB_SITE, set in the top CMakeLists.txt, is also the address the program
+# opens (BuildInfo.h), so the metainfo and the package point where the program does.
 if(NOT TAVRIN_WEB_SITE MATCHES "^https://[^\"]+/$")
-  message(FATAL_ERROR "no AuthorWebSite definition found in ${TAVRIN_WEB_SITE_SOURCE}")
+  message(FATAL_ERROR "TAVRIN_WEB_SITE must be an https:// address ending in /")
 endif()
-set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${TAVRIN_WEB_SITE_SOURCE})
 
 # The date of this version's release: the metainfo, the manual pages and the changelog.
 set(TAVRIN_RELEASE_DATE 2026-12-11)

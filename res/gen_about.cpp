@@ -1,6 +1,7 @@
 // gen_about OUT.png [VERSION]: writes the About picture as a 24-bit PNG. VERSION
 // defaults to the project's version.
 #include "AboutArt.h"
+#include "BuildInfo.h"
 
 #include <QGuiApplication>
 #include <QImageWriter>

@@ -37,7 +37,14 @@ add_test(NAME test_desktop_install
 set_tests_properties(test_desktop_install PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
                      FIXTURES_REQUIRED desktop_stage TIMEOUT 120)
 
-# res for TAVRIN_VERSION, the project version.
-tavrin_test(test_e2e_package SOURCES test_e2e_package.cpp LIBS res XVFB 1024x768x24)
+# res for TAVRIN_VERSION, the project version. Reading the package changes nothing;
+# installing it with apt changes the machine, so that part is a system test.
+tavrin_test(test_e2e_package SOURCES test_e2e_package.cpp LIBS res XVFB 1024x768x24 ARGS packageFields)
 target_compile_definitions(test_e2e_package PRIVATE PACKAGE_DIR="${PACKAGE_DIR}")
-set_tests_properties(test_e2e_package PROPERTIES FIXTURES_REQUIRED tpicker_deb TIMEOUT 1800)
+set_tests_properties(test_e2e_package PROPERTIES FIXTURES_REQUIRED tpicker_deb TIMEOUT 600)
+if(TAVRIN_SYSTEM_TESTS)
+  add_test(NAME test_package_install
+           COMMAND ${XVFB_RUN} 1024x768x24 $<TARGET_FILE:test_e2e_package> packageInstallsRunsAndRemoves)
+  set_tests_properties(test_package_install PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=xcb"
+                       FIXTURES_REQUIRED tpicker_deb RUN_SERIAL ON TIMEOUT 1800 LABELS system)
+endif()

@@ -1,6 +1,7 @@
 // The picker as a desktop sees it: its window's class and icon against the menu entry,
 // and the files `cmake --install` lays out (the entry, the icon theme, the AppStream
 // metainfo) against the drawing and the project.
+#include "BuildInfo.h"
 #include "Desktop.h"
 #include "IconArt.h"
 #include "TavrinPicker.h"

@@ -1,5 +1,7 @@
 // The Debian package as a user gets it: its name, version and dependencies, then
 // installed with apt, started from PATH on the display, and removed again.
+#include "BuildInfo.h"
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>

@@ -2,6 +2,7 @@
 // they belong, in their colours, with nothing else on the white, and the drawing code
 // still produces it for the project's version.
 #include "AboutArt.h"
+#include "BuildInfo.h"
 
 #include <QFile>
 #include <QFontDatabase>
