@@ -1,4 +1,6 @@
-// The colour helpers: codes, web-safe snapping, the bar snapshot and the swatch.
+// The colour helpers on the main window: the codes with the web-safe swatch they
+// paint, the bar snapshot and the preview swatch. The codes alone are unit tests
+// (tests/unit/test_colour_codes.cpp).
 #include "ColorLabel.h"
 #include "HTMLColor.h"
 #include "Label.h"
@@ -7,7 +9,6 @@
 #include "Slider.h"
 
 #include <QtTest>
-#include <cmath>
 
 class TestColour : public QObject {
     Q_OBJECT
@@ -17,10 +18,6 @@ private slots:
 
     void codes_data();
     void codes();
-    void bandEdges_data();
-    void bandEdges();
-    void snappingIsNearestMultipleOf51();
-    void everyCodeIsSevenUpperCaseCharacters();
     void sliderSnapshotAndBars();
     void colorLabelPaintsTheSwatch();
 
@@ -60,49 +57,6 @@ void TestColour::codes()
     const TColor Swatch = FrmMain->lblSWebSafe->Color();
     QCOMPARE(Codes.GetHTMLCode(RedOf(Swatch), GreenOf(Swatch), BlueOf(Swatch)), websafe);
     QCOMPARE(Swatch >> 24, 0u);
-}
-
-void TestColour::bandEdges_data()
-{
-    QTest::addColumn<int>("value");
-    QTest::addColumn<int>("level");
-    const int Edges[][3] = {{25, 0, 51}, {76, 51, 102}, {127, 102, 153}, {178, 153, 204}, {229, 204, 255}};
-    for (const auto& [Below, Down, Up] : Edges) {
-        QTest::addRow("%d", Below) << Below << Down;
-        QTest::addRow("%d", Below + 1) << Below + 1 << Up;
-    }
-    QTest::newRow("0") << 0 << 0;
-    QTest::newRow("255") << 255 << 255;
-}
-
-void TestColour::bandEdges()
-{
-    QFETCH(int, value);
-    QFETCH(int, level);
-    QCOMPARE(int(THTMLColor::WebSafeLevel(value)), level);
-}
-
-void TestColour::snappingIsNearestMultipleOf51()
-{
-    for (int V = 0; V <= 255; ++V) {
-        const int Level = THTMLColor::WebSafeLevel(V);
-        QCOMPARE(Level % 51, 0);
-        QCOMPARE(Level, int(std::lround(V / 51.0)) * 51);
-        QVERIFY2(std::abs(Level - V) <= 25, qPrintable(QString::number(V)));
-    }
-}
-
-void TestColour::everyCodeIsSevenUpperCaseCharacters()
-{
-    THTMLColor Codes;
-    for (int V = 0; V <= 255; ++V) {
-        const QString Code = Codes.GetHTMLCode(V, 255 - V, V ^ 0x5A);
-        QCOMPARE(Code.size(), 7);
-        QCOMPARE(Code, Code.toUpper());
-        QCOMPARE(Code.mid(1, 2).toInt(nullptr, 16), V);
-        QCOMPARE(Code.mid(3, 2).toInt(nullptr, 16), 255 - V);
-        QCOMPARE(Code.mid(5, 2).toInt(nullptr, 16), V ^ 0x5A);
-    }
 }
 
 void TestColour::sliderSnapshotAndBars()
