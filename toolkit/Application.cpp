@@ -1,7 +1,6 @@
 #include "Application.h"
 
 #include "Accessible.h"
-#include "Form.h"
 #include "Graphics.h"
 
 #include <QApplication>
@@ -9,13 +8,19 @@
 
 TApplication* Application = nullptr;
 
-TApplication::TApplication() { Application = this; }
+TApplication::TApplication()
+{
+    Application = this;
+    SetErrorHook([this](const EPlatformError& E) { ShowException(E); });
+}
 
 TApplication::~TApplication()
 {
     DestroyForms();
-    if (Application == this)
+    if (Application == this) {
         Application = nullptr;
+        SetErrorHook(nullptr);
+    }
 }
 
 void TApplication::Initialize()

@@ -2,11 +2,10 @@
 // The application object: creates the forms (the first becomes the main form, whose
 // closing ends the program), runs the event loop, shows errors raised in handlers,
 // and destroys the forms at the end, each after its OnDestroy.
-#include "Classes.h"
+#include "Form.h"
+#include "FormLoader.h"
 
 #include <QList>
-
-class TForm;
 
 class TApplication {
 public:
@@ -25,9 +24,11 @@ public:
     {
         Ref = new T;
         FForms << Ref;
-        if (!FMainForm)
+        if (!FMainForm) {
             FMainForm = Ref;
-        Ref->Load(T::Description(), T::Published());
+            Ref->OnClosed = [this] { Terminate(); };
+        }
+        LoadForm(*Ref, T::Description(), T::Published());
     }
 
     TForm* MainForm() const { return FMainForm; }

@@ -1,7 +1,8 @@
 #include "Component.h"
 
 #include "Accessible.h"
-#include "Application.h"
+
+#include <QDebug>
 
 bool TComponent::SetProperty(std::string_view, const TPropValue&) { return false; }
 bool TComponent::SetEvent(std::string_view, const THandler&) { return false; }
@@ -63,7 +64,10 @@ bool TControl::SetProperty(std::string_view Prop, const TPropValue& V)
 namespace {
 int HandlerDepth = 0;
 TEventTrace CurrentTrace = nullptr;
+TErrorHook CurrentErrorHook;
 } // namespace
+
+void SetErrorHook(TErrorHook Hook) { CurrentErrorHook = std::move(Hook); }
 
 void SetEventTrace(TEventTrace Trace) { CurrentTrace = Trace; }
 
@@ -85,6 +89,9 @@ void RunHandler(const std::function<void()>& Body)
     } catch (const EPlatformError& E) {
         if (HandlerDepth > 0)
             throw;
-        Application->ShowException(E);
+        if (CurrentErrorHook)
+            CurrentErrorHook(E);
+        else
+            qWarning().noquote() << E.Message();
     }
 }

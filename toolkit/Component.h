@@ -42,6 +42,8 @@ public:
     QString Hint() const { return FHint; }
     bool HintShown() const { return FShowHint && !FParentShowHint; }
     int TabOrder() const { return FTabOrder; }
+    // The widget that takes the focus for this control (its edit field, its tabs).
+    virtual QWidget* FocusWidget() { return &FWidget; }
 
     bool SetProperty(std::string_view Prop, const TPropValue& Value) override;
 
@@ -61,9 +63,14 @@ private:
 };
 
 // Calls a handler as the message loop would: a platform error raised anywhere in the
-// outermost handler ends it and is shown in the application's error box; nested
-// handlers pass it on, so the whole chain stops.
+// outermost handler ends it and goes to the error hook (the application's error box);
+// nested handlers pass it on, so the whole chain stops.
 void RunHandler(const std::function<void()>& Body);
+
+// Where a platform error that ended a handler goes; the application installs its
+// error box here. Without a hook the message is written to the log.
+using TErrorHook = std::function<void(const EPlatformError&)>;
+void SetErrorHook(TErrorHook Hook);
 
 // Tests follow the handlers that run through this hook: it sees the sender's name
 // each time a bound handler is called.

@@ -1,7 +1,5 @@
 #include "Form.h"
 
-#include "Application.h"
-#include "FormLoader.h"
 #include "Keys.h"
 #include "Menus.h"
 
@@ -46,8 +44,6 @@ TForm::TForm() : FSurface(new TFormSurface(this))
 }
 
 TForm::~TForm() = default;
-
-void TForm::Load(const TFormDesc& Desc, const TPublished& Published) { LoadForm(*this, Desc, Published); }
 
 void TForm::BeforeDestruction()
 {
@@ -180,8 +176,8 @@ void TForm::closeEvent(QCloseEvent* E)
     E->accept();
     if (FModalLoop)
         FModalLoop->quit();
-    if (Application && Application->MainForm() == this)
-        Application->Terminate();
+    if (OnClosed)
+        OnClosed();
 }
 
 int TForm::ShowModal()

@@ -9,7 +9,6 @@
 
 class QMenuBar;
 class TFormSurface;
-struct TPublished;
 
 class TForm : public QWidget, public TComponent {
     Q_OBJECT
@@ -18,9 +17,6 @@ public:
     ~TForm() override;
     QObject* Object() override { return this; }
 
-    // Creates the components of the description, binds its events to the published
-    // handlers, creates the window and runs OnCreate.
-    void Load(const TFormDesc& Desc, const TPublished& Published);
     // Runs OnDestroy, once, while every component still exists.
     void BeforeDestruction();
 
@@ -43,6 +39,10 @@ public:
     bool SetProperty(std::string_view Prop, const TPropValue& Value) override;
     bool SetEvent(std::string_view Event, const THandler& Handler) override;
     void Loaded() override;
+
+    // Runs when the window has been closed; the application ends the program on its
+    // main form's. Not an event of the description.
+    std::function<void()> OnClosed;
 
     TNotifyEvent OnCreate;
     TNotifyEvent OnDestroy;

@@ -79,14 +79,6 @@ void BindEvents(TForm& Form, TComponent& C, const std::vector<TEventBinding>& Ev
     }
 }
 
-// The widget that takes the focus for a control.
-QWidget* FocusWidget(TControl& C)
-{
-    if (auto* Spin = dynamic_cast<TSpinEdit*>(&C)) return Spin->Editor();
-    if (auto* Pages = dynamic_cast<TPageControl*>(&C)) return Pages->tabBar();
-    return &C.Widget();
-}
-
 // Controls in tab order: each parent's children by TabOrder, a container followed by
 // its own children, as the Tab key visits them.
 void CollectTabOrder(TForm& Form, QWidget* Parent, QList<QWidget*>& Order)
@@ -98,7 +90,7 @@ void CollectTabOrder(TForm& Form, QWidget* Parent, QList<QWidget*>& Order)
     std::stable_sort(Children.begin(), Children.end(),
                      [](TControl* A, TControl* B) { return A->TabOrder() < B->TabOrder(); });
     for (TControl* Control : Children) {
-        if (QWidget* Focus = FocusWidget(*Control); Focus->focusPolicy() & Qt::TabFocus)
+        if (QWidget* Focus = Control->FocusWidget(); Focus->focusPolicy() & Qt::TabFocus)
             Order << Focus;
         if (auto* Pages = dynamic_cast<TPageControl*>(Control)) {
             for (int I = 0; I < Pages->count(); ++I)

@@ -3,6 +3,8 @@
 // page, by a tab click or from the keyboard.
 #include "Component.h"
 
+#include <QTabBar>
+
 #include <QTabWidget>
 
 class TTabSheet;
@@ -13,6 +15,7 @@ public:
     explicit TPageControl(QWidget* Parent);
 
     TTabSheet* ActivePage() const;
+    QWidget* FocusWidget() override { return tabBar(); }
     void AddPage(TTabSheet* Page);
     bool SetProperty(std::string_view Prop, const TPropValue& Value) override;
     bool SetEvent(std::string_view Event, const THandler& Handler) override;

@@ -78,6 +78,8 @@ bool TSpinEdit::IsValidChar(QChar C)
            C == QLatin1Char('-') || (Separator.size() == 1 && C == Separator[0]);
 }
 
+QWidget* TSpinEdit::FocusWidget() { return FEdit; }
+
 int TSpinEdit::Value() const { return ParseInt32(FText).value_or(FMinValue); }
 
 int TSpinEdit::Clamp(long long V) const

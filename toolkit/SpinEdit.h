@@ -23,6 +23,7 @@ public:
     int MinValue() const { return FMinValue; }
     int MaxValue() const { return FMaxValue; }
     QLineEdit* Editor() const { return FEdit; }
+    QWidget* FocusWidget() override;
 
     bool SetProperty(std::string_view Prop, const TPropValue& Value) override;
     bool SetEvent(std::string_view Event, const THandler& Handler) override;
