@@ -127,6 +127,7 @@ private slots:
     void keyPreviewSeesKeysBeforeTheControl();
     void timerTicksOnlyWhileEnabled();
     void platformErrorEndsTheChainAndShowsTheMessage();
+    void platformErrorGoesWhereTheHookSays();
     void descriptionFaultsAreCaught();
 
 private:
@@ -285,6 +286,23 @@ void TestToolkit::platformErrorEndsTheChainAndShowsTheMessage()
     // The nested handler failed before its "after", and so did the outer one.
     QCOMPARE(Probe->Log, (QStringList{"bar 5", "bar 6"}));
     QCOMPARE(Probe->Bar->Position(), 6);
+}
+
+void TestToolkit::platformErrorGoesWhereTheHookSays()
+{
+    Probe->FailInBarChange = true;
+    QStringList Heard;
+    SetErrorHook([&](const EPlatformError& E) { Heard << E.Message(); });
+    Probe->Bar->SetPosition(5);
+    QCOMPARE(Heard, QStringList{"装置が見つかりません"}); // once, from the outermost handler
+    QCOMPARE(Probe->Log, (QStringList{"bar 5", "bar 6"}));
+    // Without a hook the message goes to the log and the program goes on.
+    SetErrorHook(nullptr);
+    Probe->Log.clear();
+    QTest::ignoreMessage(QtWarningMsg, "装置が見つかりません");
+    Probe->Bar->SetPosition(5);
+    QCOMPARE(Probe->Log, (QStringList{"bar 5", "bar 6"}));
+    QCOMPARE(Heard.size(), 1);
 }
 
 void TestToolkit::descriptionFaultsAreCaught()
