@@ -12,7 +12,6 @@
 #include "Menus.h"
 #include "PageControl.h"
 #include "PortalColorPicker.h"
-#include "Published.h"
 #include "Screen.h"
 #include "ScreenPacer.h"
 #include "ScrollBar.h"
@@ -260,33 +259,3 @@ void TFrmMain::sclBlueChange(TObject*) { BarChanged(sclBlue, spnB); }
 void TFrmMain::spnRChange(TObject*) { SpinChanged(spnR, sclRed); }
 void TFrmMain::spnGChange(TObject*) { SpinChanged(spnG, sclGreen); }
 void TFrmMain::spnBChange(TObject*) { SpinChanged(spnB, sclBlue); }
-
-const TPublished& TFrmMain::Published()
-{
-    using F = TFrmMain;
-    static const TPublished Table{
-        {Field("Label1", &F::Label1), Field("lblSWebSafe", &F::lblSWebSafe),
-         Field("lblHtmlCode", &F::lblHtmlCode), Field("lblWebSafe", &F::lblWebSafe),
-         Field("MainMenu1", &F::MainMenu1), Field("File1", &F::File1), Field("Exit1", &F::Exit1),
-         Field("Copy1", &F::Copy1), Field("Help1", &F::Help1), Field("About1", &F::About1),
-         Field("HTML1", &F::HTML1), Field("Web1", &F::Web1), Field("Label5", &F::Label5),
-         Field("fbtHTML", &F::fbtHTML), Field("fbtWebSafe", &F::fbtWebSafe), Field("Shape1", &F::Shape1),
-         Field("Label7", &F::Label7), Field("ftbSpoit", &F::ftbSpoit), Field("Timer1", &F::Timer1),
-         Field("lblMsg", &F::lblMsg), Field("PageControl1", &F::PageControl1),
-         Field("TabSheet1", &F::TabSheet1), Field("Label2", &F::Label2), Field("Label3", &F::Label3),
-         Field("Label4", &F::Label4), Field("sclRed", &F::sclRed), Field("sclGreen", &F::sclGreen),
-         Field("sclBlue", &F::sclBlue), Field("spnR", &F::spnR), Field("spnG", &F::spnG),
-         Field("spnB", &F::spnB), Field("TabSheet2", &F::TabSheet2), Field("Image1", &F::Image1),
-         Field("lblSpoitMsg", &F::lblSpoitMsg), Field("Web2", &F::Web2)},
-        {Method("FormCreate", &F::FormCreate), Method("FormDestroy", &F::FormDestroy),
-         Method("sclRedChange", &F::sclRedChange), Method("sclGreenChange", &F::sclGreenChange),
-         Method("sclBlueChange", &F::sclBlueChange), Method("spnRChange", &F::spnRChange),
-         Method("spnGChange", &F::spnGChange), Method("spnBChange", &F::spnBChange),
-         Method("fbtHTMLClick", &F::fbtHTMLClick), Method("fbtWebSafeClick", &F::fbtWebSafeClick),
-         Method("ftbSpoitClick", &F::ftbSpoitClick), Method("Timer1Timer", &F::Timer1Timer),
-         Method("FormKeyDown", &F::FormKeyDown), Method("FormMouseDown", &F::FormMouseDown),
-         Method("Image1MouseDown", &F::Image1MouseDown), Method("PageControl1Change", &F::PageControl1Change),
-         Method("Exit1Click", &F::Exit1Click), Method("About1Click", &F::About1Click),
-         Method("Web2Click", &F::Web2Click)}};
-    return Table;
-}

@@ -32,7 +32,6 @@ class TSlider;
 class TColorLabel;
 class THTMLColor;
 class TSpoit;
-struct TPublished;
 namespace platform {
 class TPortalColorPicker;
 }
@@ -41,7 +40,6 @@ class TFrmMain : public TForm {
     Q_OBJECT
 public:
     static const TFormDesc& Description();
-    static const TPublished& Published();
 
     TLabel* Label1 = nullptr;
     TLabel* lblSWebSafe = nullptr;

@@ -1,7 +1,7 @@
 #include "Unit1.h"
 
 #include "Image.h"
-#include "Published.h"
+#include "FormBinding.h"
 
 TAbout* About = nullptr;
 
@@ -13,13 +13,7 @@ const TFormDesc& TAbout::Description()
          {"Color", clBtnFace}, {"Font.Name", "ＭＳ Ｐゴシック"}, {"Font.Height", -12},
          {"Position", "poDesktopCenter"}},
         {},
-        {{"Image1", "TImage", nullptr,
-          {{"Left", 0}, {"Top", 0}, {"Width", 289}, {"Height", 177}, {"Picture", ":/res/about.png"}}, {}}}};
+        {Row(TP_FIELD(TAbout, Image1), nullptr,
+             {{"Left", 0}, {"Top", 0}, {"Width", 289}, {"Height", 177}, {"Picture", ":/res/about.png"}})}};
     return Desc;
-}
-
-const TPublished& TAbout::Published()
-{
-    static const TPublished Table{{Field("Image1", &TAbout::Image1)}, {}};
-    return Table;
 }

@@ -5,13 +5,11 @@
 #include "Form.h"
 
 class TImage;
-struct TPublished;
 
 class TAbout : public TForm {
     Q_OBJECT
 public:
     static const TFormDesc& Description();
-    static const TPublished& Published();
 
     TImage* Image1 = nullptr;
 };

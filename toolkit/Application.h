@@ -28,7 +28,7 @@ public:
             FMainForm = Ref;
             Ref->OnClosed = [this] { Terminate(); };
         }
-        LoadForm(*Ref, T::Description(), T::Published());
+        LoadForm(*Ref, T::Description());
     }
 
     TForm* MainForm() const { return FMainForm; }

@@ -21,7 +21,6 @@ using TNotifyEvent = std::function<void(TObject* Sender)>;
 using TMouseEvent =
     std::function<void(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y)>;
 using TKeyEvent = std::function<void(TObject* Sender, Word& Key, TShiftState Shift)>;
-using THandler = std::variant<TNotifyEvent, TMouseEvent, TKeyEvent>;
 
 // A failure the platform raises inside a handler; the application shows its message
 // in the error box and goes on.

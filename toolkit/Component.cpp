@@ -3,9 +3,9 @@
 #include "Accessible.h"
 
 #include <QDebug>
+#include <stdexcept>
 
 bool TComponent::SetProperty(std::string_view, const TPropValue&) { return false; }
-bool TComponent::SetEvent(std::string_view, const THandler&) { return false; }
 
 void TControl::SetColor(TColor V)
 {
@@ -59,6 +59,16 @@ bool TControl::SetProperty(std::string_view Prop, const TPropValue& V)
     } else if (Prop == "Font.Color") SetFontColor(TColor(PropNumber(V, Prop)));
     else return false;
     return true;
+}
+
+QWidget& ParentWidgetOf(const TCreateContext& Context)
+{
+    if (!Context.Parent)
+        return Context.Surface;
+    auto* Control = dynamic_cast<TControl*>(Context.Parent);
+    if (!Control)
+        throw std::logic_error("form description: a control's parent must be a control");
+    return Control->Widget();
 }
 
 namespace {

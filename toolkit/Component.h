@@ -15,8 +15,6 @@ public:
     virtual QObject* Object() = 0;
     // One property of the description; false when this kind has no such property.
     virtual bool SetProperty(std::string_view Prop, const TPropValue& Value);
-    // One event binding; false when this kind raises no such event.
-    virtual bool SetEvent(std::string_view Event, const THandler& Handler);
     // Runs once the whole description is loaded, before any handler is bound.
     virtual void Loaded() {}
 };
@@ -44,6 +42,8 @@ public:
     int TabOrder() const { return FTabOrder; }
     // The widget that takes the focus for this control (its edit field, its tabs).
     virtual QWidget* FocusWidget() { return &FWidget; }
+    // The widgets its child controls sit on, in the order Tab visits them.
+    virtual QList<QWidget*> ChildHolders() { return {&FWidget}; }
 
     bool SetProperty(std::string_view Prop, const TPropValue& Value) override;
 
@@ -61,6 +61,10 @@ private:
     bool FParentShowHint = true;
     int FTabOrder = -1;
 };
+
+// The widget a control of a description goes on: the form's surface, or the widget of
+// the control it belongs to. A parent that is no control is a fault and throws.
+QWidget& ParentWidgetOf(const TCreateContext& Context);
 
 // Calls a handler as the message loop would: a platform error raised anywhere in the
 // outermost handler ends it and goes to the error hook (the application's error box);

@@ -86,13 +86,6 @@ bool TFlatButtonBase::SetProperty(std::string_view Prop, const TPropValue& V)
     return true;
 }
 
-bool TFlatButtonBase::SetEvent(std::string_view Event, const THandler& H)
-{
-    if (Event != "OnClick" || !std::holds_alternative<TNotifyEvent>(H))
-        return false;
-    OnClick = std::get<TNotifyEvent>(H);
-    return true;
-}
 
 TFlatButton::TFlatButton(QWidget* Parent) : TFlatButtonBase(Parent) { setFocusPolicy(Qt::ClickFocus); }
 

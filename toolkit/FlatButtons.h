@@ -24,7 +24,6 @@ public:
     TColor FaceColor() const;
 
     bool SetProperty(std::string_view Prop, const TPropValue& Value) override;
-    bool SetEvent(std::string_view Event, const THandler& Handler) override;
 
     TNotifyEvent OnClick;
 

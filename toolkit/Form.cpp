@@ -63,15 +63,6 @@ TComponent* TForm::FindComponent(const QString& Name) const
 
 QWidget* TForm::Surface() const { return FSurface; }
 
-QMenuBar* TForm::MenuBar()
-{
-    if (!FMenuBar) {
-        FMenuBar = new QMenuBar(this);
-        FMenuBar->setNativeMenuBar(false);
-        LayOut();
-    }
-    return FMenuBar;
-}
 
 int TForm::ClientWidth() const { return FSurface->width(); }
 int TForm::ClientHeight() const { return FSurface->height(); }
@@ -106,25 +97,15 @@ bool TForm::SetProperty(std::string_view Prop, const TPropValue& V)
     return true;
 }
 
-bool TForm::SetEvent(std::string_view Event, const THandler& H)
-{
-    if (std::holds_alternative<TNotifyEvent>(H)) {
-        if (Event == "OnCreate") OnCreate = std::get<TNotifyEvent>(H);
-        else if (Event == "OnDestroy") OnDestroy = std::get<TNotifyEvent>(H);
-        else return false;
-    } else if (Event == "OnKeyDown" && std::holds_alternative<TKeyEvent>(H))
-        OnKeyDown = std::get<TKeyEvent>(H);
-    else if (Event == "OnMouseDown" && std::holds_alternative<TMouseEvent>(H))
-        OnMouseDown = std::get<TMouseEvent>(H);
-    else
-        return false;
-    return true;
-}
 
 void TForm::Loaded()
 {
-    if (!FMenuName.isEmpty() && !dynamic_cast<TMainMenu*>(FindComponent(FMenuName)))
-        throw std::logic_error("the form's Menu names no main menu");
+    if (!FMenuName.isEmpty()) {
+        auto* Menu = dynamic_cast<TMainMenu*>(FindComponent(FMenuName));
+        if (!Menu)
+            throw std::logic_error("the form's Menu names no main menu");
+        FMenuBar = Menu->Bar();
+    }
     const bool Dialog = windowFlags() & Qt::Dialog;
     int W = FClientWidth, H = FClientHeight;
     if (FOuterWidth) W = FOuterWidth - 2 * FrameBorder;

@@ -24,7 +24,7 @@ public:
     const QList<TComponent*>& Components() const { return FComponents; }
     void AddComponent(TComponent* C) { FComponents << C; }
     QWidget* Surface() const;
-    QMenuBar* MenuBar();
+    QMenuBar* MenuBar() const { return FMenuBar; }
 
     QString Caption() const { return windowTitle(); }
     int ClientWidth() const;
@@ -37,7 +37,6 @@ public:
     int ShowModal();
 
     bool SetProperty(std::string_view Prop, const TPropValue& Value) override;
-    bool SetEvent(std::string_view Event, const THandler& Handler) override;
     void Loaded() override;
 
     // Runs when the window has been closed; the application ends the program on its

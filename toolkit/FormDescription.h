@@ -1,10 +1,18 @@
 #pragma once
 // A window's declarative description: its components in creation order, each with its
-// properties and its event bindings by handler name, as a designer would save them.
+// properties and its event bindings, as a designer would save them. A row carries the
+// form's field that receives the component and the handlers its events run as typed
+// member pointers (FormBinding.h makes the rows), so the compiler checks both; the
+// name stays as text for tracing and for the layout tests.
 #include "Classes.h"
 
 #include <string_view>
+#include <variant>
 #include <vector>
+
+class QWidget;
+class TComponent;
+class TForm;
 
 // A property value: a number (TColor values too), a flag or UTF-8 text.
 using TPropValue = std::variant<long long, bool, const char*>;
@@ -18,23 +26,31 @@ struct TProp {
     TProp(const char* N, const char* V) : Name(N), Value(V) {}
 };
 
-struct TEventBinding {
-    const char* Event;   // "OnChange"
-    const char* Handler; // "sclRedChange"
+// Where a component of a description is made: the window, the surface that holds the
+// form's own controls, and the component it belongs to (none: the form).
+struct TCreateContext {
+    QWidget& Form;
+    QWidget& Surface;
+    TComponent* Parent;
 };
+using TCreateComponent = TComponent* (*)(const TCreateContext& Context);
+// One step of loading that needs the form's class: storing a component in its field,
+// or binding one of a component's events to a handler of the form.
+using TFormAction = std::function<void(TForm& Form, TComponent& Component)>;
 
 struct TComponentDesc {
     const char* Name;
-    const char* Kind;   // "TLabel", "TScrollBar", ...
     const char* Parent; // nullptr: the form itself
+    TCreateComponent Create;
+    TFormAction Assign;
     std::vector<TProp> Props;
-    std::vector<TEventBinding> Events;
+    std::vector<TFormAction> Events;
 };
 
 struct TFormDesc {
     const char* Name;
     std::vector<TProp> Props;
-    std::vector<TEventBinding> Events;
+    std::vector<TFormAction> Events; // the form's own, run with the form as component
     std::vector<TComponentDesc> Components;
 };
 

@@ -1,11 +1,11 @@
 #pragma once
 // Builds a form from its description: components in creation order with their
-// properties, the published fields, the event bindings and the tab order; then
-// creates the window and runs OnCreate. A description that names an unknown kind,
-// property, parent, field or handler is a programming error and throws.
+// properties, the form's fields, the event bindings and the tab order; then creates
+// the window and runs OnCreate. Each kind makes itself (FormBinding.h), so the loader
+// knows no kind by name. A property or a parent the description gets wrong is a
+// programming error and throws.
 #include "FormDescription.h"
 
 class TForm;
-struct TPublished;
 
-void LoadForm(TForm& Form, const TFormDesc& Desc, const TPublished& Published);
+void LoadForm(TForm& Form, const TFormDesc& Desc);

@@ -36,13 +36,6 @@ bool TImage::SetProperty(std::string_view Prop, const TPropValue& V)
     return TControl::SetProperty(Prop, V);
 }
 
-bool TImage::SetEvent(std::string_view Event, const THandler& H)
-{
-    if (Event != "OnMouseDown" || !std::holds_alternative<TMouseEvent>(H))
-        return false;
-    OnMouseDown = std::get<TMouseEvent>(H);
-    return true;
-}
 
 void TImage::paintEvent(QPaintEvent*)
 {

@@ -16,7 +16,6 @@ public:
     // The stored pixel at (X, Y) as $00BBGGRR; clInvalid outside the picture.
     TColor Pixel(int X, int Y) const;
     bool SetProperty(std::string_view Prop, const TPropValue& Value) override;
-    bool SetEvent(std::string_view Event, const THandler& Handler) override;
 
     TMouseEvent OnMouseDown;
 

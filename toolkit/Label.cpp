@@ -74,13 +74,6 @@ bool TLabel::SetProperty(std::string_view Prop, const TPropValue& V)
     return true;
 }
 
-bool TLabel::SetEvent(std::string_view Event, const THandler& H)
-{
-    if (Event != "OnClick" || !std::holds_alternative<TNotifyEvent>(H))
-        return false;
-    OnClick = std::get<TNotifyEvent>(H);
-    return true;
-}
 
 void TLabel::paintEvent(QPaintEvent*)
 {

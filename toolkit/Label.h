@@ -15,7 +15,6 @@ public:
     QString Caption() const { return FCaption; }
     void SetCaption(const QString& V);
     bool SetProperty(std::string_view Prop, const TPropValue& Value) override;
-    bool SetEvent(std::string_view Event, const THandler& Handler) override;
     void Loaded() override { AdjustSize(); }
 
     TNotifyEvent OnClick;

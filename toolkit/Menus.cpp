@@ -3,8 +3,30 @@
 #include "Keys.h"
 
 #include <QMenuBar>
+#include <stdexcept>
 
 TMainMenu::TMainMenu(QObject* Owner, QMenuBar* Bar) : QObject(Owner), FBar(Bar) {}
+
+TMainMenu* TMainMenu::Create(const TCreateContext& Context)
+{
+    auto* Bar = new QMenuBar(&Context.Form);
+    Bar->setNativeMenuBar(false);
+    return new TMainMenu(&Context.Form, Bar);
+}
+
+TMenuItem* TMenuItem::Create(const TCreateContext& Context)
+{
+    auto* Item = new TMenuItem(&Context.Form);
+    if (auto* Menu = dynamic_cast<TMainMenu*>(Context.Parent))
+        Menu->Add(Item);
+    else if (auto* Owner = dynamic_cast<TMenuItem*>(Context.Parent))
+        Owner->Add(Item);
+    else {
+        delete Item;
+        throw std::logic_error("form description: a menu item belongs to a menu or a menu item");
+    }
+    return Item;
+}
 
 void TMainMenu::Add(TMenuItem* Item)
 {
@@ -89,12 +111,5 @@ bool TMenuItem::SetProperty(std::string_view Prop, const TPropValue& V)
     return true;
 }
 
-bool TMenuItem::SetEvent(std::string_view Event, const THandler& H)
-{
-    if (Event != "OnClick" || !std::holds_alternative<TNotifyEvent>(H))
-        return false;
-    OnClick = std::get<TNotifyEvent>(H);
-    return true;
-}
 
 void TMenuItem::Loaded() { AssignAccessKeys(FItems); }

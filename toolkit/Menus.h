@@ -17,6 +17,8 @@ class TMainMenu : public QObject, public TComponent {
     Q_OBJECT
 public:
     TMainMenu(QObject* Owner, QMenuBar* Bar);
+    // In a description the main menu puts its bar on the form's window.
+    static TMainMenu* Create(const TCreateContext& Context);
     QObject* Object() override { return this; }
     QMenuBar* Bar() const { return FBar; }
     void Add(TMenuItem* Item);
@@ -31,6 +33,8 @@ class TMenuItem : public QObject, public TComponent {
     Q_OBJECT
 public:
     explicit TMenuItem(QObject* Owner);
+    // In a description an item belongs to the main menu or to another item.
+    static TMenuItem* Create(const TCreateContext& Context);
     QObject* Object() override { return this; }
     QAction* Action() { return &FAction; }
     QString Caption() const { return FCaption; }
@@ -40,7 +44,6 @@ public:
     void Loaded() override;
 
     bool SetProperty(std::string_view Prop, const TPropValue& Value) override;
-    bool SetEvent(std::string_view Event, const THandler& Handler) override;
 
     TNotifyEvent OnClick;
 

@@ -13,6 +13,14 @@ TPageControl::TPageControl(QWidget* Parent) : QTabWidget(Parent), TControl(stati
             [this] { Fire(OnChange, static_cast<TObject*>(this)); });
 }
 
+QList<QWidget*> TPageControl::ChildHolders()
+{
+    QList<QWidget*> Pages;
+    for (int I = 0; I < count(); ++I)
+        Pages << widget(I);
+    return Pages;
+}
+
 TTabSheet* TPageControl::ActivePage() const { return static_cast<TTabSheet*>(currentWidget()); }
 
 void TPageControl::AddPage(TTabSheet* Page)
@@ -43,12 +51,13 @@ void TPageControl::Loaded()
     throw std::logic_error("ActivePage names no page of the page control");
 }
 
-bool TPageControl::SetEvent(std::string_view Event, const THandler& H)
+
+TTabSheet* TTabSheet::Create(const TCreateContext& Context)
 {
-    if (Event != "OnChange" || !std::holds_alternative<TNotifyEvent>(H))
-        return false;
-    OnChange = std::get<TNotifyEvent>(H);
-    return true;
+    auto* Owner = dynamic_cast<TPageControl*>(Context.Parent);
+    if (!Owner)
+        throw std::logic_error("form description: a tab sheet belongs to a page control");
+    return new TTabSheet(Owner);
 }
 
 TTabSheet::TTabSheet(TPageControl* Owner)

@@ -16,9 +16,9 @@ public:
 
     TTabSheet* ActivePage() const;
     QWidget* FocusWidget() override { return tabBar(); }
+    QList<QWidget*> ChildHolders() override;
     void AddPage(TTabSheet* Page);
     bool SetProperty(std::string_view Prop, const TPropValue& Value) override;
-    bool SetEvent(std::string_view Event, const THandler& Handler) override;
     void Loaded() override;
 
     TNotifyEvent OnChange;
@@ -31,6 +31,8 @@ class TTabSheet : public QWidget, public TControl {
     Q_OBJECT
 public:
     explicit TTabSheet(TPageControl* Owner);
+    // In a description a tab sheet belongs to a page control; any other parent throws.
+    static TTabSheet* Create(const TCreateContext& Context);
     QString Caption() const { return FCaption; }
     bool SetProperty(std::string_view Prop, const TPropValue& Value) override;
 

@@ -45,10 +45,3 @@ void TScrollBar::keyPressEvent(QKeyEvent* E)
     E->accept();
 }
 
-bool TScrollBar::SetEvent(std::string_view Event, const THandler& H)
-{
-    if (Event != "OnChange" || !std::holds_alternative<TNotifyEvent>(H))
-        return false;
-    OnChange = std::get<TNotifyEvent>(H);
-    return true;
-}

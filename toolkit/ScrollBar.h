@@ -14,7 +14,6 @@ public:
     int Position() const { return value(); }
     void SetPosition(int V) { setValue(V); }
     bool SetProperty(std::string_view Prop, const TPropValue& Value) override;
-    bool SetEvent(std::string_view Event, const THandler& Handler) override;
 
     TNotifyEvent OnChange;
 

@@ -171,10 +171,3 @@ bool TSpinEdit::SetProperty(std::string_view Prop, const TPropValue& V)
     return true;
 }
 
-bool TSpinEdit::SetEvent(std::string_view Event, const THandler& H)
-{
-    if (Event != "OnChange" || !std::holds_alternative<TNotifyEvent>(H))
-        return false;
-    OnChange = std::get<TNotifyEvent>(H);
-    return true;
-}

@@ -26,7 +26,6 @@ public:
     QWidget* FocusWidget() override;
 
     bool SetProperty(std::string_view Prop, const TPropValue& Value) override;
-    bool SetEvent(std::string_view Event, const THandler& Handler) override;
 
     TNotifyEvent OnChange;
 

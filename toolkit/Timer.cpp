@@ -18,6 +18,8 @@ void TTimer::SetPacer(std::unique_ptr<TTimerPacer> Pacer)
     Update();
 }
 
+TTimer* TTimer::Create(const TCreateContext& Context) { return new TTimer(&Context.Form); }
+
 void TTimer::SetEnabled(bool V)
 {
     if (V == FEnabled)
@@ -54,10 +56,3 @@ bool TTimer::SetProperty(std::string_view Prop, const TPropValue& V)
     return true;
 }
 
-bool TTimer::SetEvent(std::string_view Event, const THandler& H)
-{
-    if (Event != "OnTimer" || !std::holds_alternative<TNotifyEvent>(H))
-        return false;
-    OnTimer = std::get<TNotifyEvent>(H);
-    return true;
-}

@@ -21,13 +21,14 @@ class TTimer : public QObject, public TComponent {
     Q_OBJECT
 public:
     explicit TTimer(QObject* Owner);
+    // In a description a timer belongs to the form.
+    static TTimer* Create(const TCreateContext& Context);
     QObject* Object() override { return this; }
 
     bool Enabled() const { return FEnabled; }
     void SetEnabled(bool V);
     int Interval() const { return FTimer.interval(); }
     bool SetProperty(std::string_view Prop, const TPropValue& Value) override;
-    bool SetEvent(std::string_view Event, const THandler& Handler) override;
     // nullptr: a tick every Interval again.
     void SetPacer(std::unique_ptr<TTimerPacer> Pacer);
 

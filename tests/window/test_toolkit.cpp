@@ -4,7 +4,7 @@
 #include "FlatButtons.h"
 #include "Form.h"
 #include "Label.h"
-#include "Published.h"
+#include "FormBinding.h"
 #include "ScrollBar.h"
 #include "Timer.h"
 
@@ -18,28 +18,20 @@ class TProbeForm : public TForm {
 public:
     static const TFormDesc& Description()
     {
+        using F = TProbeForm;
         static const TFormDesc Desc{
             "Probe",
             {{"Caption", "probe"}, {"ClientWidth", 200}, {"ClientHeight", 100}, {"KeyPreview", true}},
-            {{"OnKeyDown", "FormKeyDown"}, {"OnMouseDown", "FormMouseDown"}},
-            {{"Caption1", "TLabel", nullptr, {{"Left", 10}, {"Top", 10}, {"Caption", "ab"}}, {{"OnClick", "Clicked"}}},
-             {"Bar", "TScrollBar", nullptr, {{"Left", 10}, {"Top", 40}, {"Width", 100}, {"Height", 18}, {"Max", 255}},
-              {{"OnChange", "BarChange"}}},
-             {"Button", "TFlatSpeedButton", nullptr,
-              {{"Left", 120}, {"Top", 10}, {"Width", 40}, {"Height", 30}, {"ColorShadow", 0x808040}},
-              {{"OnClick", "Clicked"}}},
-             {"Ticker", "TTimer", nullptr, {{"Interval", 5}, {"Enabled", false}}, {{"OnTimer", "Tick"}}}}};
+            FormEvents<F>(On(&TForm::OnKeyDown, &F::FormKeyDown), On(&TForm::OnMouseDown, &F::FormMouseDown)),
+            {Row(TP_FIELD(F, Caption1), nullptr, {{"Left", 10}, {"Top", 10}, {"Caption", "ab"}},
+                 On(&TLabel::OnClick, &F::Clicked)),
+             Row(TP_FIELD(F, Bar), nullptr, {{"Left", 10}, {"Top", 40}, {"Width", 100}, {"Height", 18}, {"Max", 255}},
+                 On(&TScrollBar::OnChange, &F::BarChange)),
+             Row(TP_FIELD(F, Button), nullptr,
+                 {{"Left", 120}, {"Top", 10}, {"Width", 40}, {"Height", 30}, {"ColorShadow", 0x808040}},
+                 On(&TFlatSpeedButton::OnClick, &F::Clicked)),
+             Row(TP_FIELD(F, Ticker), nullptr, {{"Interval", 5}, {"Enabled", false}}, On(&TTimer::OnTimer, &F::Tick))}};
         return Desc;
-    }
-    static const TPublished& Published()
-    {
-        using F = TProbeForm;
-        static const TPublished Table{
-            {Field("Caption1", &F::Caption1), Field("Bar", &F::Bar), Field("Button", &F::Button),
-             Field("Ticker", &F::Ticker)},
-            {Method("FormKeyDown", &F::FormKeyDown), Method("FormMouseDown", &F::FormMouseDown),
-             Method("Clicked", &F::Clicked), Method("BarChange", &F::BarChange), Method("Tick", &F::Tick)}};
-        return Table;
     }
 
     TLabel* Caption1 = nullptr;
@@ -308,15 +300,11 @@ void TestToolkit::platformErrorGoesWhereTheHookSays()
 void TestToolkit::descriptionFaultsAreCaught()
 {
     struct TBadForm : TForm {
+        TLabel* L = nullptr;
         static const TFormDesc& Description()
         {
-            static const TFormDesc Desc{"Bad", {}, {}, {{"L", "TLabel", nullptr, {{"Colour", 1}}, {}}}};
+            static const TFormDesc Desc{"Bad", {}, {}, {Row(TP_FIELD(TBadForm, L), nullptr, {{"Colour", 1}})}};
             return Desc;
-        }
-        static const TPublished& Published()
-        {
-            static const TPublished None;
-            return None;
         }
     };
     TBadForm* Bad = nullptr;
