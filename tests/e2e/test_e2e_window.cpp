@@ -2,11 +2,13 @@
 // editing by keyboard and by dragging a thumb with the mouse.
 #include "Desktop.h"
 #include "Label.h"
+#include "Menus.h"
 #include "LayoutOracle.h"
 #include "ScrollBar.h"
 #include "Shape.h"
 #include "SpinEdit.h"
 
+#include <QMenuBar>
 #include <QStyle>
 #include <QStyleOptionSlider>
 #include <QtTest>
@@ -45,6 +47,7 @@ private slots:
     void swatchesAndRuleOnScreen();
     void typingIntoTheSpinEditsColoursTheSwatches();
     void draggingTheRedThumbMovesTheSwatch();
+    void outOfRangeNumberStaysUntilTheFocusMovesOn();
     void withoutADisplayItSaysWhatToDo_data();
     void withoutADisplayItSaysWhatToDo();
 
@@ -110,6 +113,33 @@ void TestE2EWindow::draggingTheRedThumbMovesTheSwatch()
     Xdotool({"mouseup", "1"});
     QCOMPARE(LastRed, 255); // dragged past the right end
     QTRY_COMPARE(UniformColour(Inside(InWindow(FrmMain->lblSWebSafe), Origin)), QColor(255, 0, 0));
+}
+
+void TestE2EWindow::outOfRangeNumberStaysUntilTheFocusMovesOn()
+{
+    TPicker Picker;
+    const QPoint Origin = Picker.Geometry().topLeft();
+    // What the focused field holds, read as a person would: select all, copy.
+    auto FieldText = [] {
+        Xdotool({"key", "--delay", "30", "ctrl+a", "ctrl+c"});
+        QTest::qWait(100);
+        return Tool("xclip", {"-selection", "clipboard", "-o"});
+    };
+    Picker.TypeIntoSpinEdits({"2555"});
+    QCOMPARE(FieldText(), QString("2555"));
+
+    // The Copy menu opened and closed with the mouse leaves the field as typed.
+    const QRect Copy = FrmMain->MenuBar()->actionGeometry(FrmMain->Copy1->Action()).translated(Origin);
+    for (int Click = 0; Click < 2; ++Click) {
+        Xdotool({"mousemove", "--sync", QString::number(Copy.center().x()), QString::number(Copy.center().y())});
+        Xdotool({"click", "1"});
+        QTest::qWait(300);
+    }
+    QCOMPARE(FieldText(), QString("2555"));
+
+    // Tab to the next field and back: leaving for another control clamps.
+    Xdotool({"key", "--delay", "30", "Tab", "shift+Tab"});
+    QCOMPARE(FieldText(), QString("255"));
 }
 
 void TestE2EWindow::withoutADisplayItSaysWhatToDo_data()
