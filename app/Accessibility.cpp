@@ -1,6 +1,7 @@
 #include "Accessibility.h"
 
 #include "Accessible.h"
+#include "BuildInfo.h"
 #include "FlatButtons.h"
 #include "HTMLColor.h"
 #include "Image.h"
