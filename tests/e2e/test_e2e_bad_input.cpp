@@ -28,8 +28,10 @@ void PutOnClipboard(const QByteArray& Text)
 }
 
 // Asks for a copy with Keys after someone else has taken the clipboard; what the
-// picker put there within a second, or nothing.
-QString CopyWithinASecond(const QString& Keys)
+// picker put there within five seconds, or nothing. The bound only ends a wait for a
+// copy that never comes: after a storm of input a sanitized build on a busy machine
+// can take over a second to work through its queue.
+QString CopyWithinSeconds(const QString& Keys)
 {
     Tool("xclip", {"-selection", "clipboard", "/dev/null"});
     Xdotool({"key", Keys});
@@ -40,7 +42,7 @@ QString CopyWithinASecond(const QString& Keys)
         if (!Code.isEmpty())
             return Code;
         QTest::qWait(20);
-    } while (Since.elapsed() < 1000);
+    } while (Since.elapsed() < 5000);
     return {};
 }
 
@@ -125,11 +127,11 @@ void TestE2EBadInput::TypeInto(TSpinEdit* Spin, const QString& Text)
 
 void TestE2EBadInput::VerifyCodes(const QString& Code, const char* After)
 {
-    const QString Html = CopyWithinASecond("ctrl+w");
+    const QString Html = CopyWithinSeconds("ctrl+w");
     QVERIFY2(ValidCode.match(Html).hasMatch(), qPrintable(QString("%1: HTML code \"%2\"").arg(After, Html)));
     if (!Code.isEmpty())
         QVERIFY2(Html == Code, qPrintable(QString("%1: HTML code %2, not %3").arg(After, Html, Code)));
-    const QString WebSafe = CopyWithinASecond("ctrl+s");
+    const QString WebSafe = CopyWithinSeconds("ctrl+s");
     QVERIFY2(WebSafe == WebSafeOf(Html), qPrintable(QString("%1: web-safe code \"%2\" with %3").arg(After, WebSafe, Html)));
 }
 
