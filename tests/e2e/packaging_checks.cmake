@@ -12,12 +12,11 @@ add_test(NAME package_tree
 set_tests_properties(lintian_deb package_tree PROPERTIES FIXTURES_REQUIRED tpicker_deb TIMEOUT 300)
 set_tests_properties(package_tree PROPERTIES FIXTURES_SETUP package_tree)
 
-# Clean means nothing said beyond success. Two remarks are known and kept: the entry
-# is both Graphics and Utility (a hint), and AppStream does not know the reserved
-# top-level domain of the id example.tavrin.tpicker (an info).
+# Clean means nothing said beyond success. One remark is known and kept: AppStream does
+# not know the reserved top-level domain of the id example.tavrin.tpicker (an info).
 add_test(NAME package_desktop_file_validate
          COMMAND sh -c "out=$(desktop-file-validate \"$1\"/usr/share/applications/tpicker.desktop 2>&1) || { echo \"$out\"; exit 1; }
-                        echo \"$out\"; ! echo \"$out\" | grep -v 'contains more than one main category' | grep -q ."
+                        echo \"$out\"; [ -z \"$out\" ]"
                  sh ${PACKAGE_TREE_DIR})
 add_test(NAME package_appstream_validate_pedantic
          COMMAND sh -c "out=$(appstreamcli validate --pedantic --no-net \"$1\"/usr/share/metainfo/*.metainfo.xml 2>&1) || { echo \"$out\"; exit 1; }

@@ -175,7 +175,8 @@ void TestE2EDesktop::installedEntryNamesInstalledFiles()
     QCOMPARE(DesktopEntryValue(Entry, "Name"), QString("Tavrin Picker"));
     QVERIFY(!DesktopEntryValue(Entry, "Comment[ja]").isEmpty());
     const QStringList Categories = DesktopEntryValue(Entry, "Categories").split(';', Qt::SkipEmptyParts);
-    QVERIFY2(Categories.contains("Graphics") && Categories.contains("Utility"), qPrintable(Categories.join(';')));
+    // One main category, so the menu lists the picker once.
+    QCOMPARE(Categories, QStringList{"Graphics"});
 }
 
 void TestE2EDesktop::installedMetainfo_data()
