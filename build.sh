@@ -12,7 +12,8 @@ TEST_PACKAGES=(xvfb xauth xdotool xclip x11-xserver-utils x11-utils libxcb-res0-
                python3-pyatspi at-spi2-core lintian man-db groff-base
                openbox xdg-utils dbus-daemon desktop-file-utils appstream dpkg-dev
                clang libclang-rt-14-dev xrestop weston qt6-wayland
-               xcompmgr picom libxcb-xtest0-dev)
+               xcompmgr picom libxcb-xtest0-dev
+               i3-wm)
 BUILD_DIR=${BUILD_DIR:-build}
 
 # shellcheck source=tools/install-missing.sh

@@ -8,6 +8,7 @@
 #include "FlatButtons.h"
 #include "HTMLColor.h"
 #include "Image.h"
+#include "KeyboardHold.h"
 #include "Label.h"
 #include "Menus.h"
 #include "PageControl.h"
@@ -45,12 +46,17 @@ void TFrmMain::FormCreate(TObject*)
     Timer1->SetEnabled(false);
     if (SessionKind() == TSessionKind::Wayland)
         StartPortalMode();
-    else // the ticks come when the screen under the pointer may have changed
+    else {
+        // the ticks come when the screen under the pointer may have changed
         Timer1->SetPacer(std::make_unique<TScreenPacer>());
+        FKeyboardHold = new TKeyboardHold(this);
+    }
 }
 
 void TFrmMain::FormDestroy(TObject*)
 {
+    delete FKeyboardHold; // gives the keyboard back
+    FKeyboardHold = nullptr;
     delete FSlider;
     FSlider = nullptr;
     delete FColorLabel;
@@ -121,6 +127,7 @@ void TFrmMain::ftbSpoitClick(TObject*)
         ftbSpoit->SetColor(clBtnFace);
     }
     Timer1->SetEnabled(!Timer1->Enabled());
+    FKeyboardHold->SetMode(Timer1->Enabled());
 }
 
 void TFrmMain::Timer1Timer(TObject*)

@@ -14,6 +14,10 @@
 // In a Wayland session the screen cannot be read: the eyedropper button asks the
 // desktop portal for one colour instead (FPortal), and the colour goes to the bars
 // as a key capture would take it.
+//
+// While the mode is on, the keyboard is held for this window (FKeyboardHold), so a
+// key captures even where the window manager gives the focus to the window under
+// the pointer.
 #include "Form.h"
 
 class TLabel;
@@ -32,6 +36,7 @@ class TSlider;
 class TColorLabel;
 class THTMLColor;
 class TSpoit;
+class TKeyboardHold;
 namespace platform {
 class TPortalColorPicker;
 }
@@ -83,6 +88,7 @@ private:
     THTMLColor* FHTMLColor = nullptr;
     TSpoit* FSpoit = nullptr;
     platform::TPortalColorPicker* FPortal = nullptr; // only in a Wayland session
+    TKeyboardHold* FKeyboardHold = nullptr;          // only outside one
 
     void FormCreate(TObject* Sender);
     void FormDestroy(TObject* Sender);

@@ -8,4 +8,5 @@ public:
     static TColorLabel* ColorLabel() { return FrmMain->FColorLabel; }
     static THTMLColor* HTMLColor() { return FrmMain->FHTMLColor; }
     static TSpoit* Spoit() { return FrmMain->FSpoit; }
+    static TKeyboardHold* KeyboardHold() { return FrmMain->FKeyboardHold; }
 };
