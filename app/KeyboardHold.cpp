@@ -56,6 +56,8 @@ TKeyboardHold::TKeyboardHold(QWidget* Window) : QObject(Window), FWindow(Window)
     // Queued: the news of a press may come in the middle of a screen reading.
     connect(&Grab(), &platform::TKeyboardGrab::ButtonPressed, this, &TKeyboardHold::ButtonPressed,
             Qt::QueuedConnection);
+    FRetry.setSingleShot(true);
+    connect(&FRetry, &QTimer::timeout, this, &TKeyboardHold::Update);
 }
 
 TKeyboardHold::~TKeyboardHold()
@@ -74,6 +76,7 @@ void TKeyboardHold::SetMode(bool On)
     FMode = On;
     FLetGo = false;
     FToldRefused = false;
+    FRefusals = 0;
     Grab().ListenForPresses(On);
     WatchPopups(On);
     Update();
@@ -83,17 +86,31 @@ bool TKeyboardHold::Holding() const { return Grab().Held(); }
 
 bool TKeyboardHold::Wanted() const { return FMode && !FLetGo && !FBlocked && FWindow->isVisible(); }
 
+namespace {
+// Quick tries first: a window manager holds the keyboard only while a key of its own
+// is down. A refusal is told after the quick tries have all failed.
+constexpr int QuickTries = 10, QuickRetryMs = 50, SlowRetryMs = 500;
+} // namespace
+
 void TKeyboardHold::Update()
 {
+    FRetry.stop();
     if (!Wanted()) {
         Grab().Release();
         return;
     }
-    if (Grab().Take(FWindow->windowHandle()) == platform::TGrabResult::HeldElsewhere && !FToldRefused) {
+    const platform::TGrabResult Result = Grab().Take(FWindow->windowHandle());
+    if (Result != platform::TGrabResult::HeldElsewhere && Result != platform::TGrabResult::NotViewable) {
+        FRefusals = 0;
+        return;
+    }
+    ++FRefusals;
+    if (Result == platform::TGrabResult::HeldElsewhere && FRefusals == QuickTries && !FToldRefused) {
         FToldRefused = true;
         std::fprintf(stderr, "%s: another program holds the keyboard; keys go where the window manager sends them\n",
                      qPrintable(QCoreApplication::applicationName()));
     }
+    FRetry.start(FRefusals < QuickTries ? QuickRetryMs : SlowRetryMs);
 }
 
 void TKeyboardHold::UpdateLater() { QMetaObject::invokeMethod(this, &TKeyboardHold::Update, Qt::QueuedConnection); }

@@ -7,7 +7,11 @@
 // there on a click-to-focus desktop; a click on one of our windows, or the main
 // window becoming active, takes it back. The window manager hears no keys while it
 // is held, so Alt+F4 closes the window here, after it has captured as any key does.
+// Where another client holds the keyboard (a window manager for the moment one of
+// its key bindings is pressed, or a program that keeps it), the hold is tried again
+// until it is had, and a refusal that lasts is said once on stderr.
 #include <QObject>
+#include <QTimer>
 
 class QWidget;
 
@@ -37,4 +41,6 @@ private:
     bool FLetGo = false;   // a click went to another program's window
     bool FBlocked = false; // a modal window of ours is up
     bool FToldRefused = false;
+    int FRefusals = 0; // tries in a row that found the keyboard held elsewhere
+    QTimer FRetry;
 };

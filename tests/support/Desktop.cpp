@@ -48,14 +48,14 @@ QColor UniformColour(const QRect& R)
     return First;
 }
 
-TPicker::TPicker(const QStringList& Env)
+TPicker::TPicker(const QStringList& Env, bool KeepStderr)
 {
     QProcessEnvironment E = QProcessEnvironment::systemEnvironment();
     E.remove(QStringLiteral("QT_QPA_PLATFORM"));
     for (const QString& Pair : Env)
         E.insert(Pair.section('=', 0, 0), Pair.section('=', 1));
     FProcess.setProcessEnvironment(E);
-    FProcess.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    FProcess.setProcessChannelMode(KeepStderr ? QProcess::SeparateChannels : QProcess::ForwardedErrorChannel);
     FProcess.start(PickerPath(), {});
     FProcess.waitForStarted();
     const QString Pid = QString::number(FProcess.processId());

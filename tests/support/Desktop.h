@@ -19,7 +19,8 @@ QColor UniformColour(const QRect& R);
 class TPicker {
 public:
     // Starts the built binary (its path comes from the build) with extra environment.
-    explicit TPicker(const QStringList& Env = {});
+    // Its stderr goes to the test's, or with KeepStderr to Process() for the test to read.
+    explicit TPicker(const QStringList& Env = {}, bool KeepStderr = false);
     ~TPicker();
     QString WindowId() const { return FWindow; }
     QRect Geometry() const; // the X window, which is the client area without a frame
