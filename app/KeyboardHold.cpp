@@ -12,6 +12,10 @@
 
 namespace {
 
+// Quick tries first: a window manager holds the keyboard only while a key of its own
+// is down. A refusal is told after the quick tries have all failed.
+constexpr int QuickTries = 10, QuickRetryMs = 50, SlowRetryMs = 500;
+
 platform::TKeyboardGrab& Grab() { return platform::KeyboardGrab(); }
 
 bool IsAltF4(const QKeyEvent& E)
@@ -85,12 +89,6 @@ void TKeyboardHold::SetMode(bool On)
 bool TKeyboardHold::Holding() const { return Grab().Held(); }
 
 bool TKeyboardHold::Wanted() const { return FMode && !FLetGo && !FBlocked && FWindow->isVisible(); }
-
-namespace {
-// Quick tries first: a window manager holds the keyboard only while a key of its own
-// is down. A refusal is told after the quick tries have all failed.
-constexpr int QuickTries = 10, QuickRetryMs = 50, SlowRetryMs = 500;
-} // namespace
 
 void TKeyboardHold::Update()
 {
