@@ -6,6 +6,7 @@
 #include "FlatButtons.h"
 #include "Label.h"
 #include "LayoutOracle.h"
+#include "KeyRecorder.h"
 #include "WindowManager.h"
 
 #include <QtTest>
@@ -53,16 +54,6 @@ void ClickAt(const QPoint& P)
     Xdotool({"click", "1"});
 }
 
-QRect ClientRect(const QString& Id)
-{
-    const QString R = Output("xwininfo", {"-id", Id});
-    auto Field = [&](const QString& Name) {
-        const int At = R.indexOf(Name);
-        return At < 0 ? 0 : R.mid(At + Name.size()).section('\n', 0, 0).trimmed().toInt();
-    };
-    return {Field("Absolute upper-left X:"), Field("Absolute upper-left Y:"), Field("Width:"), Field("Height:")};
-}
-
 QStringList VisibleWindowsOf(TPicker& Picker)
 {
     return Output("xdotool", {"search", "--onlyvisible", "--pid", QString::number(Picker.Process().processId())})
@@ -75,52 +66,6 @@ QString AboutWindow(TPicker& Picker)
                               "--name", "^About\\.\\.$"})
         .section('\n', 0, 0);
 }
-
-// A window of one colour that records every key it receives.
-class TRecorder {
-public:
-    TRecorder(const QString& Colour, const QRect& At)
-    {
-        FProcess.start(KEY_RECORDER_PATH, {Colour, QString::number(At.x()), QString::number(At.y()),
-                                           QString::number(At.width()), QString::number(At.height())});
-        Eventually([this] { return !Window().isEmpty(); });
-    }
-    ~TRecorder()
-    {
-        FProcess.closeWriteChannel();
-        if (!FProcess.waitForFinished(3000))
-            FProcess.kill();
-    }
-    QString Window()
-    {
-        Read();
-        return FWindow;
-    }
-    QStringList Keys()
-    {
-        Read();
-        return FKeys;
-    }
-    QPoint Centre() { return ClientRect(Window()).center(); }
-
-private:
-    void Read()
-    {
-        FProcess.waitForReadyRead(0);
-        FBuffer += FProcess.readAllStandardOutput();
-        for (qsizetype End; (End = FBuffer.indexOf('\n')) >= 0; FBuffer.remove(0, End + 1)) {
-            const QString Line = QString::fromUtf8(FBuffer.left(End));
-            if (Line.startsWith("window "))
-                FWindow = Line.mid(7);
-            else if (Line.startsWith("key "))
-                FKeys << Line.mid(4);
-        }
-    }
-    QProcess FProcess;
-    QByteArray FBuffer;
-    QString FWindow;
-    QStringList FKeys;
-};
 
 QRect InWindow(TControl* C) { return TLayoutOracle::InWindow(C); }
 
