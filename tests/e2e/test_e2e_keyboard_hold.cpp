@@ -321,6 +321,7 @@ void TestE2EKeyboardHold::noHoldOutlivesThePicker_data()
     QTest::newRow("SIGTERM") << "term";
     QTest::newRow("File, Exit") << "exit";
     QTest::newRow("Alt+F4") << "alt+F4";
+    QTest::newRow("window destroyed by another client") << "destroy";
 }
 
 void TestE2EKeyboardHold::noHoldOutlivesThePicker()
@@ -335,10 +336,11 @@ void TestE2EKeyboardHold::noHoldOutlivesThePicker()
         Picker->Process().terminate();
     else if (end == "exit")
         ChooseExit();
+    else if (end == "destroy")
+        Xdotool({"windowclose", Picker->WindowId()});
     else
         Keys({end});
-    QVERIFY(Picker->WaitForExit(10000) != -1 || end == "term");
-    QCOMPARE(Picker->Process().state(), QProcess::NotRunning);
+    QCOMPARE(Picker->WaitForExit(10000), 0);
     QCOMPARE(ProbeKeyboard(), QString("taken"));
     RecorderHearsOnly(1);
 }
