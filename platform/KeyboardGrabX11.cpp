@@ -1,6 +1,6 @@
 #include "KeyboardGrab.h"
 
-#include "ButtonPressWatch.h"
+#include "Screen.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QCoreApplication>
@@ -60,7 +60,6 @@ public:
     explicit TX11KeyboardGrab(QObject* Parent) : TKeyboardGrab(Parent)
     {
         QCoreApplication::instance()->installNativeEventFilter(this);
-        connect(&FPresses, &TButtonPressWatch::Pressed, this, &TKeyboardGrab::ButtonPressed);
     }
     ~TX11KeyboardGrab() override
     {
@@ -101,7 +100,16 @@ public:
 
     bool Held() const override { return FHeld; }
 
-    void ListenForPresses(bool On) override { FPresses.Listen(On); }
+    // The presses come with the screen's news, which the eyedropper listens to while
+    // it is on; a server without XInput 2 or DAMAGE gives none.
+    void ListenForPresses(bool On) override
+    {
+        if (FNews)
+            disconnect(FNews, &TScreenNews::ButtonPressed, this, &TKeyboardGrab::ButtonPressed);
+        FNews = On ? ScreenNews() : nullptr;
+        if (FNews)
+            connect(FNews, &TScreenNews::ButtonPressed, this, &TKeyboardGrab::ButtonPressed);
+    }
 
     bool PointerOverAny(const QList<QWindow*>& Windows) override
     {
@@ -128,7 +136,7 @@ public:
 
 private:
     bool FHeld = false;
-    TButtonPressWatch FPresses;
+    QPointer<TScreenNews> FNews;
 };
 
 class TNoKeyboardGrab : public TKeyboardGrab {

@@ -23,6 +23,9 @@ public:
 
 signals:
     void Arrived(); // something came in; Collect tells whether it is news
+    // A pointer button (not the wheel) was pressed anywhere on the screen; it may come
+    // in the middle of a reading, so receivers are best connected queued.
+    void ButtonPressed();
 };
 
 class TScreenBackend {

@@ -251,6 +251,9 @@ void TX11Sampler::TakeEvents(bool FromSocket)
                             || (FPointer.X >= E.X && FPointer.X < E.X + E.Width && FPointer.Y >= E.Y
                                 && FPointer.Y < E.Y + E.Height)));
             break;
+        case TX11Watch::TKind::ButtonPressed:
+            emit ButtonPressed();
+            break;
         case TX11Watch::TKind::Other:
             break;
         }

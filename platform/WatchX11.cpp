@@ -84,7 +84,9 @@ void TX11Watch::Start(xcb_connection_t* C, std::uint32_t Root)
     if (FActive || !Available(C) || !Root)
         return;
     FRoot = Root;
-    SelectXInput(C, Root, XCB_INPUT_XI_EVENT_MASK_RAW_MOTION | XCB_INPUT_XI_EVENT_MASK_MOTION);
+    // Raw presses too, for the keyboard hold: a click on another program's window.
+    SelectXInput(C, Root, XCB_INPUT_XI_EVENT_MASK_RAW_MOTION | XCB_INPUT_XI_EVENT_MASK_MOTION
+                              | XCB_INPUT_XI_EVENT_MASK_RAW_BUTTON_PRESS);
     // One event per drawing, with its rectangle: the server keeps no damage region
     // for this level, so nothing has to be subtracted and nothing grows.
     FDamage = xcb_generate_id(C);
@@ -118,6 +120,11 @@ TX11Watch::TEvent TX11Watch::Classify(const void* Event) const
         if (G->extension == FXInputOpcode
             && (G->event_type == XCB_INPUT_RAW_MOTION || G->event_type == XCB_INPUT_MOTION))
             Out.Kind = TKind::PointerMoved;
+        // Buttons 4 to 7 are the wheel's: scrolling is no click.
+        const auto* Press = static_cast<const xcb_input_raw_button_press_event_t*>(Event);
+        if (G->extension == FXInputOpcode && G->event_type == XCB_INPUT_RAW_BUTTON_PRESS
+            && (Press->detail < 4 || Press->detail > 7))
+            Out.Kind = TKind::ButtonPressed;
     } else if (FDamageEvents && Kind == FDamageEvents + XCB_DAMAGE_NOTIFY) {
         const auto* D = static_cast<const xcb_damage_notify_event_t*>(Event);
         Out.Kind = TKind::ScreenChanged;

@@ -1,6 +1,6 @@
 #pragma once
 // The server's notifications the eyedropper reads by, on the reading connection: raw
-// pointer motion (XInput 2) and drawing (DAMAGE) on the root, and changes of the
+// pointer motion and button presses (XInput 2) and drawing (DAMAGE) on the root, and changes of the
 // monitor layout (RandR, and the root's ConfigureNotify that xrandr --setmonitor
 // gives). Subscribed only while someone listens, so nothing stays on the server
 // and no event wakes the program while the eyedropper is off.
@@ -13,7 +13,7 @@ namespace platform {
 class TX11Watch {
 public:
     enum TExtension : unsigned { XInput = 1, Damage = 2 };
-    enum class TKind { Other, PointerMoved, ScreenChanged, LayoutChanged };
+    enum class TKind { Other, PointerMoved, ScreenChanged, LayoutChanged, ButtonPressed };
     struct TEvent {
         TKind Kind = TKind::Other;
         std::uint32_t Sequence = 0; // the last request the server had handled
