@@ -149,6 +149,31 @@ private slots:
         QVERIFY(NewsArrives(*Sampler)); // the root shows again under the pointer
     }
 
+    // Presses of pointer buttons, for the keyboard hold; the wheel's are no click,
+    // and neither is news for the readings.
+    void buttonPressesAreHeard_data()
+    {
+        QTest::addColumn<int>("button");
+        QTest::addColumn<bool>("heard");
+        QTest::newRow("left") << 1 << true;
+        QTest::newRow("right") << 3 << true;
+        QTest::newRow("wheel up") << 4 << false;
+        QTest::newRow("wheel right") << 7 << false;
+        QTest::newRow("back") << 8 << true;
+    }
+    void buttonPressesAreHeard()
+    {
+        QFETCH(int, button);
+        QFETCH(bool, heard);
+        QSignalSpy Presses(Sampler, &platform::TScreenNews::ButtonPressed);
+        for (const std::uint8_t Type : {XCB_BUTTON_PRESS, XCB_BUTTON_RELEASE})
+            xcb_test_fake_input(Connection(), Type, std::uint8_t(button), XCB_CURRENT_TIME, XCB_WINDOW_NONE, 0, 0, 0);
+        Sync();
+        RoundTrip(*Sampler);
+        QVERIFY(!Sampler->Collect());
+        QCOMPARE(Presses.count(), heard ? 1 : 0);
+    }
+
     void nothingWhileNotListening()
     {
         Sampler->Listen(false);
