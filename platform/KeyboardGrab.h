@@ -26,7 +26,8 @@ public:
     // Gives the keyboard back to whatever the window manager says; harmless when not held.
     virtual void Release() = 0;
     virtual bool Held() const = 0;
-    // While on, ButtonPressed follows every press of a pointer button (not the wheel).
+    // While on, ButtonPressed follows every press of a pointer button (not the wheel),
+    // as the eyedropper's news of the screen tells it; a screen without news tells none.
     virtual void ListenForPresses(bool On) = 0;
     // Whether the pointer lies on one of Windows, frame included, where no other
     // program's window covers it.
