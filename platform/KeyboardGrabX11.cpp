@@ -29,11 +29,15 @@ template <typename T> struct TFreed {
     explicit operator bool() const { return Reply != nullptr; }
 };
 
-// The topmost window of the root at the pointer, and whether the pointer is on this screen.
-xcb_window_t TopLevelAtPointer(xcb_connection_t* C, xcb_window_t Root)
+// The topmost window of the root at the pointer, asked by way of one of our windows so
+// that the root is that of our screen; none when the pointer is on another screen.
+xcb_window_t TopLevelAtPointer(xcb_connection_t* C, xcb_window_t Ours)
 {
-    TFreed<xcb_query_pointer_reply_t> P{xcb_query_pointer_reply(C, xcb_query_pointer(C, Root), nullptr)};
-    return P && P->same_screen ? P->child : xcb_window_t(XCB_WINDOW_NONE);
+    TFreed<xcb_query_pointer_reply_t> Here{xcb_query_pointer_reply(C, xcb_query_pointer(C, Ours), nullptr)};
+    if (!Here || !Here->same_screen)
+        return XCB_WINDOW_NONE;
+    TFreed<xcb_query_pointer_reply_t> P{xcb_query_pointer_reply(C, xcb_query_pointer(C, Here->root), nullptr)};
+    return P ? P->child : xcb_window_t(XCB_WINDOW_NONE);
 }
 
 // Window itself or one of its ancestors is Wanted (a window manager's frame counts
@@ -116,8 +120,9 @@ public:
         xcb_connection_t* C = QtConnection();
         if (!C)
             return false;
-        const xcb_screen_t* Screen = xcb_setup_roots_iterator(xcb_get_setup(C)).data;
-        const xcb_window_t Top = TopLevelAtPointer(C, Screen->root);
+        if (Windows.isEmpty())
+            return false;
+        const xcb_window_t Top = TopLevelAtPointer(C, xcb_window_t(Windows.first()->winId()));
         for (QWindow* W : Windows)
             if (W && W->isVisible() && WithinTopLevel(C, xcb_window_t(W->winId()), Top))
                 return true;
