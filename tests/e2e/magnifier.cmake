@@ -2,5 +2,6 @@
 tavrin_test(test_e2e_magnifier SOURCES test_e2e_magnifier.cpp LIBS desktop_support picker
             XVFB 1280x1024x24)
 add_test(NAME test_e2e_magnifier_monitors
-         COMMAND ${XVFB_RUN} 1600x1200x24 $<TARGET_FILE:test_e2e_magnifier> liesWholeOnThePointersMonitor)
+         COMMAND ${XVFB_RUN} 1600x1200x24 $<TARGET_FILE:test_e2e_magnifier> liesWholeOnThePointersMonitor
+                 monitorsChangingWhileOn)
 set_tests_properties(test_e2e_magnifier_monitors PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=xcb" TIMEOUT 300)

@@ -98,6 +98,7 @@ private slots:
     void liesWholeOnTheScreen();
     void liesWholeOnThePointersMonitor_data();
     void liesWholeOnThePointersMonitor();
+    void monitorsChangingWhileOn();
     void aJumpOntoItCapturesTheScreenBeneath();
     void goneWhenTheModeEndsOrTheWindowCloses();
 
@@ -239,6 +240,33 @@ void TestE2EMagnifier::liesWholeOnThePointersMonitor()
     }
     Tool("xrandr", {"--delmonitor", "B"});
     Tool("xrandr", {"--delmonitor", "A"});
+}
+
+// Monitors set and removed while the mode is on: the magnifier takes the new layout
+// at the next reading.
+void TestE2EMagnifier::monitorsChangingWhileOn()
+{
+    if (ScreenSize != QSize(1600, 1200))
+        QSKIP("needs the 1600x1200 screen of test_e2e_magnifier_monitors");
+    SetRoot(Root);
+    TPicker Picker;
+    const QRect Window = Picker.Geometry();
+    ClickButton(Picker, 1);
+    const QPoint Pointer(790, 300);
+    auto Magnifier = [&] {
+        Xdotool({"mousemove", "--sync", "791", "300"}); // news of a move, for a reading
+        MoveTo(Pointer);
+        QCoreApplication::processEvents();
+        return BoxOf(QGuiApplication::primaryScreen()->grabWindow(0, 0, 0, 1600, 1200).toImage(), Border, Window);
+    };
+    QVERIFY(Magnifier().left() > Pointer.x()); // one screen: room on the right
+    Tool("xrandr", {"--setmonitor", "A", "800/211x600/158+0+0", "screen"});
+    Tool("xrandr", {"--setmonitor", "B", "800/211x1200/317+800+0", "none"});
+    QVERIFY(Magnifier().right() < Pointer.x()); // now on A, by its right edge
+    Tool("xrandr", {"--delmonitor", "B"});
+    Tool("xrandr", {"--delmonitor", "A"});
+    QVERIFY(Magnifier().left() > Pointer.x());
+    QCOMPARE(Picker.Process().state(), QProcess::Running);
 }
 
 // The pointer jumps from beside a green window onto the magnifier, which lies over

@@ -285,6 +285,8 @@ private slots:
     void readsTheSquareWithThePixel()
     {
         QFETCH(QPoint, at);
+        if (!QRect(0, 0, Width, Height).contains(at))
+            QSKIP("the root is too small for this point");
         QVERIFY(SetRootColour(RGBToColor(0xFF, 0, 0)));
         xcb_connection_t* C = Connection();
         const xcb_window_t Patch = xcb_generate_id(C);
