@@ -158,7 +158,8 @@ build_polling() {
     if [ ! -x "$dir/build/app/tpicker" ]; then
         rm -rf "$dir/src"
         mkdir -p "$dir/src"
-        git -C "$(dirname "$SELF")" archive "$POLLING_REV" | tar -x -C "$dir/src"
+        # from the top of the repository: run inside bench/, git archive takes bench/ alone
+        git -C "$(git -C "$(dirname "$SELF")" rev-parse --show-toplevel)" archive "$POLLING_REV" | tar -x -C "$dir/src"
         cmake -S "$dir/src" -B "$dir/build" -DCMAKE_BUILD_TYPE=Release -DTAVRIN_TESTS=OFF >/dev/null
         cmake --build "$dir/build" --target tpicker -j"$(nproc)" >/dev/null
     fi
