@@ -303,9 +303,24 @@ void TestE2EMagnifier::goneWhenTheModeEndsOrTheWindowCloses()
     SetRoot(Root);
     TPicker Picker;
     const QRect Window = Picker.Geometry();
+    Picker.Focus();
     ClickButton(Picker, 1);
     MoveTo(QPoint(200, 700));
-    QVERIFY2(!BoxOf(Screenshot(), Border, Window).isEmpty(), "no magnifier");
+    const QRect Shown = BoxOf(Screenshot(), Border, Window);
+    QVERIFY2(!Shown.isEmpty(), "no magnifier");
+    // Its X window: out of the window manager's hands, and never given the focus.
+    const QStringList Ids = Tool("xdotool", {"search", "--all", "--onlyvisible", "--pid",
+                                             QString::number(Picker.Process().processId()), "--name", ""})
+                                .split('\n', Qt::SkipEmptyParts);
+    QString Info;
+    for (const QString& Id : Ids) {
+        const QString I = Tool("xwininfo", {"-id", Id});
+        if (I.contains(QString("Absolute upper-left X:  %1\n").arg(Shown.left())) && I.contains(QString("Width: %1\n").arg(Shown.width())))
+            Info = I;
+    }
+    QVERIFY2(!Info.isEmpty(), "no X window where the magnifier is");
+    QVERIFY(Info.contains("Override Redirect State: yes"));
+    QCOMPARE(Tool("xdotool", {"getwindowfocus"}).trimmed().toULongLong(), Picker.WindowId().toULongLong());
     ClickButton(Picker, 1); // the mode goes off
     MoveTo(QPoint(200, 700));
     QVERIFY2(BoxOf(Screenshot(), Border, Window).isEmpty(), "a magnifier with the mode off");
