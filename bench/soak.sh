@@ -105,10 +105,10 @@ if [ "$code" != "#2E8B57" ]; then
     echo "soak: after the run a key captured \"$code\", not #2E8B57" >&2
     failed=1
 fi
-# The magnifier's border, at its corner below and to the right of the pointer.
+# The magnifier's border, at its corner by the pointer.
 PIXEL_AT=$(dirname "$PICKER")/../bench/pixel_at
 if [ -x "$PIXEL_AT" ]; then
-    corner=$("$PIXEL_AT" $((900 + 24)) $((700 + 24)))
+    corner=$("$PIXEL_AT" $((900 - 24)) $((700 - 24))) # flipped: the screen is 1024 x 768
     [ "$corner" = "#303030" ] || { echo "soak: no magnifier beside the pointer (found $corner)" >&2; failed=1; }
 fi
 [ "$failed" -eq 0 ] && echo "soak: nothing grew after the first minute; the eyedropper still captures"
