@@ -46,7 +46,7 @@ private:
     bool FMarks;
 };
 
-QRect Scaled(const QRect& R, int Scale) { return QRect(R.topLeft() * Scale, R.size() * Scale); }
+QRect Scaled(const QRect& R, qreal Scale) { return QRectF(QPointF(R.topLeft()) * Scale, QSizeF(R.size()) * Scale).toRect(); }
 
 void MoveTo(const QPoint& P)
 {
@@ -104,30 +104,31 @@ private slots:
 
 private:
     // Clicks the eyedropper button of a picker at Scale.
-    void ClickButton(TPicker& Picker, int Scale);
+    void ClickButton(TPicker& Picker, qreal Scale);
     QRect Window(TPicker& Picker) { return Picker.Geometry(); }
     TLayoutOracle* Layout = nullptr;
     QSize ScreenSize;
 };
 
-void TestE2EMagnifier::ClickButton(TPicker& Picker, int Scale)
+void TestE2EMagnifier::ClickButton(TPicker& Picker, qreal Scale)
 {
     const QRect Button = Scaled(TLayoutOracle::InWindow(FrmMain->ftbSpoit), Scale).translated(Picker.Geometry().topLeft());
-    const QPoint At = Button.topLeft() + QPoint(4, 4) * Scale;
+    const QPoint At = Button.topLeft() + (QPointF(4, 4) * Scale).toPoint();
     Xdotool({"mousemove", "--sync", QString::number(At.x()), QString::number(At.y())});
     Xdotool({"click", "1"});
 }
 
 void TestE2EMagnifier::showsThePixelsRoundThePointer_data()
 {
-    QTest::addColumn<int>("scale");
-    QTest::newRow("scale 1") << 1;
-    QTest::newRow("scale 2") << 2;
+    QTest::addColumn<qreal>("scale");
+    QTest::newRow("scale 1") << 1.0;
+    QTest::newRow("scale 1.5") << 1.5;
+    QTest::newRow("scale 2") << 2.0;
 }
 
 void TestE2EMagnifier::showsThePixelsRoundThePointer()
 {
-    QFETCH(int, scale);
+    QFETCH(qreal, scale);
     SetRoot(Root);
     TMarks Marks(QRect(1000, 80, 41, 41), Dark, true); // clear of the picker at both scales
     TPicker Picker(scale == 1 ? QStringList{} : QStringList{QString("QT_SCALE_FACTOR=%1").arg(scale)});
