@@ -4,34 +4,15 @@
 // lets the keyboard go; the About box keeps its keys; and no grab outlives the picker.
 #include "Desktop.h"
 #include "FlatButtons.h"
+#include "KeyRecorder.h"
 #include "Label.h"
 #include "LayoutOracle.h"
-#include "KeyRecorder.h"
+#include "Polling.h"
 #include "WindowManager.h"
 
 #include <QtTest>
 
 namespace {
-
-template <class TCondition> bool Eventually(TCondition Condition, int TimeoutMs = 10000)
-{
-    for (int Waited = 0; Waited < TimeoutMs; Waited += 50) {
-        if (Condition())
-            return true;
-        QTest::qWait(50);
-    }
-    return Condition();
-}
-
-QString Output(const QString& Program, const QStringList& Args)
-{
-    QProcess P;
-    P.start(Program, Args);
-    if (!P.waitForFinished(10000))
-        P.kill();
-    P.waitForFinished();
-    return QString::fromUtf8(P.readAllStandardOutput()).trimmed();
-}
 
 // "taken" when another program could have the keyboard now, "refused" when not.
 QString ProbeKeyboard() { return Output(GRAB_PROBE_PATH, {}); }
@@ -58,6 +39,17 @@ QStringList VisibleWindowsOf(TPicker& Picker)
 {
     return Output("xdotool", {"search", "--onlyvisible", "--pid", QString::number(Picker.Process().processId())})
         .split('\n', Qt::SkipEmptyParts);
+}
+
+// The picker's windows that a window manager sees: the magnifier beside the pointer,
+// an override-redirect window, is left out.
+QStringList ManagedWindowsOf(TPicker& Picker)
+{
+    QStringList Managed;
+    for (const QString& W : VisibleWindowsOf(Picker))
+        if (!Output("xwininfo", {"-id", W}).contains("Override Redirect State: yes"))
+            Managed << W;
+    return Managed;
 }
 
 QString AboutWindow(TPicker& Picker)
@@ -306,7 +298,7 @@ void TestE2EKeyboardHold::keyboardHeldElsewhere()
     ClickAt(At(FrmMain->Label7)); // more tries at the keyboard, told no more
     MoveTo(OnTheRoot);
     QTRY_COMPARE(Face(), Blue);
-    QCOMPARE(VisibleWindowsOf(*Picker).size(), 1); // no message box
+    QCOMPARE(ManagedWindowsOf(*Picker).size(), 1); // no message box
     Picker->Close();
     QCOMPARE(Picker->WaitForExit(10000), 0);
     QCOMPARE(Refusals(), 1);
