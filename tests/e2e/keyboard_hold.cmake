@@ -8,7 +8,7 @@ target_link_libraries(grab_probe PRIVATE PkgConfig::XCB)
 
 tavrin_test(test_e2e_keyboard_hold SOURCES test_e2e_keyboard_hold.cpp
   ${TEST_SUPPORT_DIR}/WindowManager.cpp ${TEST_SUPPORT_DIR}/WindowManager.h
-  ${TEST_SUPPORT_DIR}/KeyRecorder.cpp ${TEST_SUPPORT_DIR}/KeyRecorder.h
+  ${TEST_SUPPORT_DIR}/KeyRecorder.cpp ${TEST_SUPPORT_DIR}/KeyRecorder.h ${TEST_SUPPORT_DIR}/Polling.h
   LIBS desktop_support picker XVFB 1280x1024x24)
 target_compile_definitions(test_e2e_keyboard_hold PRIVATE
   KEY_RECORDER_PATH="$<TARGET_FILE:key_recorder>" GRAB_PROBE_PATH="$<TARGET_FILE:grab_probe>")

@@ -5,6 +5,7 @@
 #include "FlatButtons.h"
 #include "Label.h"
 #include "LayoutOracle.h"
+#include "Polling.h"
 #include "TavrinPicker.h"
 
 #include <QDir>
@@ -19,17 +20,6 @@
 #include <algorithm>
 
 namespace {
-
-// Polls Condition while the test's own events run; true once it holds.
-template <class TCondition> bool Eventually(TCondition Condition, int TimeoutMs = 10000)
-{
-    for (int Waited = 0; Waited < TimeoutMs; Waited += 50) {
-        if (Condition())
-            return true;
-        QTest::qWait(50);
-    }
-    return Condition();
-}
 
 // Like Tool(), for programs whose failure is an answer (xdotool search finds nothing).
 QString Output(const QString& Program, const QStringList& Args,

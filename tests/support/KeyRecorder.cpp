@@ -1,18 +1,7 @@
 #include "KeyRecorder.h"
+#include "Polling.h"
 
 #include <QTest>
-
-namespace {
-QString Output(const QString& Program, const QStringList& Args)
-{
-    QProcess P;
-    P.start(Program, Args);
-    if (!P.waitForFinished(10000))
-        P.kill();
-    P.waitForFinished();
-    return QString::fromUtf8(P.readAllStandardOutput()).trimmed();
-}
-} // namespace
 
 QRect ClientRect(const QString& Id)
 {

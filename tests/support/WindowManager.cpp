@@ -1,19 +1,10 @@
 #include "WindowManager.h"
+#include "Polling.h"
 
 #include <QFile>
 #include <QTest>
 
 namespace {
-
-QString Output(const QString& Program, const QStringList& Args)
-{
-    QProcess P;
-    P.start(Program, Args);
-    if (!P.waitForFinished(10000))
-        P.kill();
-    P.waitForFinished();
-    return QString::fromUtf8(P.readAllStandardOutput()).trimmed();
-}
 
 bool Write(const QString& Path, const QByteArray& Text)
 {
