@@ -7,6 +7,7 @@
 #include "Desktop.h"
 #include "FlatButtons.h"
 #include "LayoutOracle.h"
+#include "QtXConnection.h"
 
 #include <QGuiApplication>
 #include <QtTest>
@@ -17,19 +18,6 @@
 #include <xcb/xtest.h>
 
 namespace {
-
-xcb_connection_t* Connection()
-{
-    return qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
-}
-
-const xcb_screen_t* FirstScreen() { return xcb_setup_roots_iterator(xcb_get_setup(Connection())).data; }
-
-void Sync()
-{
-    xcb_connection_t* C = Connection();
-    std::free(xcb_get_input_focus_reply(C, xcb_get_input_focus(C), nullptr));
-}
 
 // As a pointer device moves it.
 void DeviceMoveTo(const QPoint& P)

@@ -2,6 +2,7 @@
 // root window on 24- and 16-bit screens, points off the root, what a reading costs
 // the server and the process, and the pointer position.
 #include "ColorSpoit.h"
+#include "QtXConnection.h"
 #include "Screen.h"
 #include "ScreenX11.h"
 
@@ -21,23 +22,6 @@
 #include <xcb/xcb.h>
 
 namespace {
-
-xcb_connection_t* Connection()
-{
-    return qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
-}
-
-const xcb_screen_t* FirstScreen()
-{
-    return xcb_setup_roots_iterator(xcb_get_setup(Connection())).data;
-}
-
-// A round trip: once it returns, everything sent before has been handled.
-void Sync()
-{
-    xcb_connection_t* C = Connection();
-    std::free(xcb_get_input_focus_reply(C, xcb_get_input_focus(C), nullptr));
-}
 
 // Sequence number the next request on C will get.
 unsigned NextSequence(xcb_connection_t* C)

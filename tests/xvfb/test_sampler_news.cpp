@@ -2,6 +2,7 @@
 // through XTest, and a warped pointer), drawing under the pointer and elsewhere,
 // events the latest reading already shows, monitors set and removed with xrandr,
 // a flood of motion, and a server that lacks an extension.
+#include "QtXConnection.h"
 #include "ScreenPacer.h"
 #include "ScreenX11.h"
 
@@ -15,19 +16,6 @@
 #include <xcb/xtest.h>
 
 namespace {
-
-xcb_connection_t* Connection()
-{
-    return qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
-}
-
-const xcb_screen_t* FirstScreen() { return xcb_setup_roots_iterator(xcb_get_setup(Connection())).data; }
-
-void Sync()
-{
-    xcb_connection_t* C = Connection();
-    std::free(xcb_get_input_focus_reply(C, xcb_get_input_focus(C), nullptr));
-}
 
 bool RunTool(const QString& Program, const QStringList& Args)
 {
