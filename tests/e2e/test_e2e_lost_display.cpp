@@ -2,39 +2,13 @@
 // seconds, with one line of ours on standard error, a failure status and no crash
 // (so no core dump). Each case starts an Xvfb of its own and kills it.
 #include "Desktop.h"
+#include "PrivateXServer.h"
 
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include <csignal>
-
-namespace {
-
-// A private X server on a free display number.
-class TXServer {
-public:
-    TXServer()
-    {
-        FProcess.start("Xvfb", {"-displayfd", "1", "-screen", "0", "1024x768x24", "-noreset", "-nolisten", "tcp"});
-        while (FProcess.waitForReadyRead(10000) && !FProcess.canReadLine()) {
-        }
-        FDisplay = ":" + QString::fromLatin1(FProcess.readLine().trimmed());
-    }
-    ~TXServer()
-    {
-        FProcess.kill();
-        FProcess.waitForFinished();
-    }
-    QString Display() const { return FDisplay; }
-    void Kill(int Signal) { ::kill(pid_t(FProcess.processId()), Signal); }
-
-private:
-    QProcess FProcess;
-    QString FDisplay;
-};
-
-} // namespace
 
 class TestE2ELostDisplay : public QObject {
     Q_OBJECT
@@ -56,7 +30,7 @@ void TestE2ELostDisplay::serverGoesAway()
 {
     QFETCH(int, signal);
     QFETCH(bool, eyedropper);
-    TXServer Server;
+    TXServer Server("1024x768x24", {"-noreset"});
     QVERIFY(Server.Display().size() > 1);
     qputenv("DISPLAY", Server.Display().toLatin1()); // for the tools and the picker
     // A runtime folder of its own, so that Qt has nothing to say on start-up and the

@@ -4,6 +4,7 @@
 // 1280 x 1024 Xvfb.
 #include "ClipboardKeeper.h"
 #include "Desktop.h"
+#include "PrivateXServer.h"
 
 #include <QElapsedTimer>
 #include <QTemporaryDir>
@@ -54,28 +55,6 @@ void VerifyOneLineOfOurs(const QString& Err, const QString& Says)
 }
 
 QString XDisplayName() { return qEnvironmentVariable("DISPLAY"); }
-
-// A private X server of the given depth, on a free display number.
-class TXServer {
-public:
-    explicit TXServer(const QString& Screen)
-    {
-        FProcess.start("Xvfb", {"-displayfd", "1", "-screen", "0", Screen, "-nolisten", "tcp"});
-        while (FProcess.waitForReadyRead(10000) && !FProcess.canReadLine()) {
-        }
-        FDisplay = ":" + QString::fromLatin1(FProcess.readLine().trimmed());
-    }
-    ~TXServer()
-    {
-        FProcess.kill();
-        FProcess.waitForFinished();
-    }
-    QString Display() const { return FDisplay; }
-
-private:
-    QProcess FProcess;
-    QString FDisplay;
-};
 
 } // namespace
 
