@@ -260,6 +260,10 @@ void TestScaledDrawing::framesAreWholePixels()
     QFETCH(bool, framed);
     const TPlaced Placed = Place(component);
     QVERIFY(Placed.Window);
+    // Qt renders a popup at a ratio other than its screen's by way of a blurred copy,
+    // so a menu's drawing at scale 1 is known only where the screen's scale is 1.
+    if (qobject_cast<QMenu*>(Placed.Window) && Placed.Window->devicePixelRatioF() != 1)
+        QSKIP("a popup's drawing at scale 1 is checked where the screen's scale is 1");
     const QList<TSolidLine> Lines = SolidLines::Find(Drawn(*Placed.Window, 1), Placed.Area);
     QVERIFY2(!framed || !Lines.isEmpty(), "no frame line found at scale 1");
     const QImage Shot = Drawn(*Placed.Window, scale);
