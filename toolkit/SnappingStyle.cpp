@@ -124,8 +124,37 @@ void TSnappingStyle::drawComplexControl(ComplexControl Control, const QStyleOpti
                                         QPainter* Painter, const QWidget* Widget) const
 {
     auto Draw = [&](QPainter* P) { QProxyStyle::drawComplexControl(Control, Option, P, Widget); };
-    if (Control == CC_ScrollBar || Control == CC_Slider)
-        Snapped(Option, Painter, Draw);
-    else
+    if (Control != CC_ScrollBar && Control != CC_Slider) {
         Draw(Painter);
+        return;
+    }
+    if (Control != CC_ScrollBar || !Enlarged(Painter)) {
+        Snapped(Option, Painter, Draw);
+        return;
+    }
+    // The arrows are shapes: the bar is drawn with them in the buttons' own colour (the
+    // style makes its arrow ink half-opaque itself, so transparent ink would not hide
+    // them), and they are drawn on top at the device's resolution.
+    QStyleOptionSlider Bar = *qstyleoption_cast<const QStyleOptionSlider*>(Option);
+    for (auto Group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        for (auto Role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
+            Bar.palette.setColor(Group, Role, Bar.palette.color(Group, QPalette::Button));
+    Snapped(&Bar, Painter, [&](QPainter* P) { QProxyStyle::drawComplexControl(Control, &Bar, P, Widget); });
+    DrawScrollBarArrows(*Option, Painter, Widget);
+}
+
+// A scroll bar's arrows as the wrapped style draws them at the device's resolution.
+void TSnappingStyle::DrawScrollBarArrows(const QStyleOptionComplex& Bar, QPainter* Painter,
+                                         const QWidget* Widget) const
+{
+    const bool Horizontal = Bar.state & State_Horizontal;
+    const bool Reversed = Bar.direction == Qt::RightToLeft && Horizontal;
+    for (const auto& [Part, Towards] : {std::pair(SC_ScrollBarSubLine, Horizontal ? (Reversed ? PE_IndicatorArrowRight : PE_IndicatorArrowLeft) : PE_IndicatorArrowUp),
+                                         std::pair(SC_ScrollBarAddLine, Horizontal ? (Reversed ? PE_IndicatorArrowLeft : PE_IndicatorArrowRight) : PE_IndicatorArrowDown)}) {
+        if (!(Bar.subControls & Part))
+            continue;
+        QStyleOption Arrow = Bar;
+        Arrow.rect = subControlRect(CC_ScrollBar, &Bar, Part, Widget);
+        QProxyStyle::drawPrimitive(Towards, &Arrow, Painter, Widget);
+    }
 }

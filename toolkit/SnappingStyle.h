@@ -24,6 +24,7 @@ public:
 private:
     void DrawMenuItem(ControlElement Element, const QStyleOptionMenuItem& Item, QPainter* Painter,
                       const QWidget* Widget) const;
+    void DrawScrollBarArrows(const QStyleOptionComplex& Bar, QPainter* Painter, const QWidget* Widget) const;
     template <class Draw>
     void Snapped(const QStyleOption* Option, QPainter* Painter, Draw&& DrawAtScaleOne) const;
 };
