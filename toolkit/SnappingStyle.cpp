@@ -13,7 +13,8 @@ namespace {
 bool Enlarged(const QPainter* Painter)
 {
     const QTransform ToDevice = Painter->deviceTransform();
-    return ToDevice.type() <= QTransform::TxScale && (ToDevice.m11() != 1 || ToDevice.m22() != 1);
+    return ToDevice.type() <= QTransform::TxScale && ToDevice.m11() > 0 && ToDevice.m22() > 0 &&
+           (ToDevice.m11() != 1 || ToDevice.m22() != 1);
 }
 
 } // namespace
@@ -128,14 +129,15 @@ void TSnappingStyle::drawComplexControl(ComplexControl Control, const QStyleOpti
         Draw(Painter);
         return;
     }
-    if (Control != CC_ScrollBar || !Enlarged(Painter)) {
+    const auto* Slider = qstyleoption_cast<const QStyleOptionSlider*>(Option);
+    if (Control != CC_ScrollBar || !Slider || !Enlarged(Painter)) {
         Snapped(Option, Painter, Draw);
         return;
     }
     // The arrows are shapes: the bar is drawn with them in the buttons' own colour (the
     // style makes its arrow ink half-opaque itself, so transparent ink would not hide
     // them), and they are drawn on top at the device's resolution.
-    QStyleOptionSlider Bar = *qstyleoption_cast<const QStyleOptionSlider*>(Option);
+    QStyleOptionSlider Bar = *Slider;
     for (auto Group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
         for (auto Role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
             Bar.palette.setColor(Group, Role, Bar.palette.color(Group, QPalette::Button));
@@ -149,8 +151,11 @@ void TSnappingStyle::DrawScrollBarArrows(const QStyleOptionComplex& Bar, QPainte
 {
     const bool Horizontal = Bar.state & State_Horizontal;
     const bool Reversed = Bar.direction == Qt::RightToLeft && Horizontal;
-    for (const auto& [Part, Towards] : {std::pair(SC_ScrollBarSubLine, Horizontal ? (Reversed ? PE_IndicatorArrowRight : PE_IndicatorArrowLeft) : PE_IndicatorArrowUp),
-                                         std::pair(SC_ScrollBarAddLine, Horizontal ? (Reversed ? PE_IndicatorArrowLeft : PE_IndicatorArrowRight) : PE_IndicatorArrowDown)}) {
+    const PrimitiveElement Back = Horizontal ? (Reversed ? PE_IndicatorArrowRight : PE_IndicatorArrowLeft)
+                                             : PE_IndicatorArrowUp;
+    const PrimitiveElement Forward = Horizontal ? (Reversed ? PE_IndicatorArrowLeft : PE_IndicatorArrowRight)
+                                                : PE_IndicatorArrowDown;
+    for (const auto& [Part, Towards] : {std::pair(SC_ScrollBarSubLine, Back), std::pair(SC_ScrollBarAddLine, Forward)}) {
         if (!(Bar.subControls & Part))
             continue;
         QStyleOption Arrow = Bar;
