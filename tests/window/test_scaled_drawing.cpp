@@ -1,7 +1,9 @@
 // The main window drawn at the scale given by QT_SCALE_FACTOR (the test runs once per
 // scale, offscreen and on Xvfb). Every painted component must land on whole device pixels: a fill covers
 // exactly the device pixels whose centres lie inside it, in its own colour and no
-// blend, frames included; bold captions stay bold.
+// blend, frames included; bold captions stay bold. The frames of every component of
+// both forms and of the menus are also checked at each of the four scales in every run,
+// against the component's own drawing at scale 1.
 #include "FlatButtons.h"
 #include "Label.h"
 #include "PageControl.h"
