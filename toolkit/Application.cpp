@@ -2,9 +2,11 @@
 
 #include "Accessible.h"
 #include "Graphics.h"
+#include "SnappingStyle.h"
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QStyleFactory>
 
 TApplication* Application = nullptr;
 
@@ -25,6 +27,9 @@ TApplication::~TApplication()
 
 void TApplication::Initialize()
 {
+    // Frames on whole device pixels at any scale; at scale 1 the style as it is.
+    if (!qobject_cast<TSnappingStyle*>(QApplication::style()))
+        QApplication::setStyle(new TSnappingStyle(QStyleFactory::create(QApplication::style()->name())));
     QFont Font = QApplication::font();
     Font.setFamilies(FontFamilies(QStringLiteral("ＭＳ Ｐゴシック")));
     Font.setPixelSize(12);

@@ -1,13 +1,18 @@
 // The main window drawn at the scale given by QT_SCALE_FACTOR (the test runs once per
 // scale, offscreen and on Xvfb). Every painted component must land on whole device pixels: a fill covers
 // exactly the device pixels whose centres lie inside it, in its own colour and no
-// blend, frames included; bold captions stay bold.
+// blend, frames included; bold captions stay bold. The frames of every component of
+// both forms and of the menus are also checked at each of the four scales in every run,
+// against the component's own drawing at scale 1.
 #include "FlatButtons.h"
 #include "Label.h"
 #include "PageControl.h"
+#include "Menus.h"
 #include "PickerFixture.h"
 #include "Shape.h"
+#include "SolidLines.h"
 
+#include <QMenuBar>
 #include <QtTest>
 #include <cmath>
 
@@ -23,11 +28,7 @@ QRect DevicePixels(const QRect& Logical, qreal S)
                  First(Logical.top() + Logical.height()) - Top);
 }
 
-QRect InWindow(const TControl& Control)
-{
-    const QWidget& W = Control.Widget();
-    return QRect(W.mapTo(W.window(), QPoint(0, 0)), W.size());
-}
+QRect InWindow(const QWidget& W) { return QRect(W.mapTo(W.window(), QPoint(0, 0)), W.size()); }
 
 // The first pixel of Area that is not Expected, or an empty string when all are.
 QString Mismatch(const QImage& Shot, const QRect& Area, QRgb Expected)
@@ -80,6 +81,56 @@ int Ink(TLabel& Label)
     return N;
 }
 
+// A window as the screen shows it at scale S: grabbed when S is the screen's own,
+// otherwise drawn into an image of that device pixel ratio, as the backing store is.
+QImage Drawn(QWidget& Window, qreal S)
+{
+    if (qFuzzyCompare(S, Window.devicePixelRatioF()))
+        return Window.grab().toImage();
+    QImage Shot(QSize(int(std::ceil(Window.width() * S)), int(std::ceil(Window.height() * S))),
+                QImage::Format_ARGB32_Premultiplied);
+    Shot.setDevicePixelRatio(S);
+    Shot.fill(Qt::transparent);
+    Window.render(&Shot);
+    return Shot;
+}
+
+// A component of either form or a menu of the main form: the window that shows it, and
+// its place there. Menus are popped up first; a page of the page control is brought to
+// the front when the component lies on it.
+struct TPlaced {
+    QWidget* Window = nullptr;
+    QRect Area;
+};
+
+TPlaced Place(const QString& Name)
+{
+    if (Name == "About")
+        return {About, About->rect()};
+    if (Name.startsWith("About."))
+        return {About, InWindow(*About->findChild<QWidget*>(Name.mid(6)))};
+    if (Name == "FrmMain")
+        return {FrmMain, FrmMain->rect()};
+    if (auto* Item = FrmMain->findChild<TMenuItem*>(Name)) {
+        QMenu* Menu = Item->Action()->menu();
+        Menu->popup(FrmMain->mapToGlobal(QPoint(0, 0)));
+        if (!QTest::qWaitForWindowExposed(Menu))
+            return {};
+        return {Menu, Menu->rect()};
+    }
+    if (Name == "MainMenu1") {
+        QWidget* Bar = FrmMain->MenuBar();
+        return {FrmMain, QRect(Bar->mapTo(FrmMain, QPoint(0, 0)), Bar->size())};
+    }
+    QWidget* Control = FrmMain->findChild<QWidget*>(Name);
+    if (!Control)
+        return {};
+    for (QWidget* W = Control; W; W = W->parentWidget())
+        if (auto* Page = qobject_cast<TTabSheet*>(W))
+            FrmMain->PageControl1->setCurrentWidget(Page);
+    return {FrmMain, InWindow(*Control)};
+}
+
 } // namespace
 
 class TestScaledDrawing : public QObject {
@@ -94,7 +145,13 @@ private slots:
         Scale = FrmMain->devicePixelRatioF();
         QCOMPARE(Scale, qEnvironmentVariable("QT_SCALE_FACTOR", "1").toDouble());
     }
-    void cleanup() { delete Fixture; }
+    void cleanup()
+    {
+        for (QWidget* W : QApplication::topLevelWidgets())
+            if (qobject_cast<QMenu*>(W))
+                W->hide();
+        delete Fixture;
+    }
 
     void ruleFillsWholePixels();
     void buttonFramesAreWholePixels_data();
@@ -102,6 +159,8 @@ private slots:
     void swatchesFillWholePixels();
     void boldCaptionsStayBold_data();
     void boldCaptionsStayBold();
+    void framesAreWholePixels_data();
+    void framesAreWholePixels();
 
 private:
     QImage Window() const { return FrmMain->grab().toImage(); }
@@ -171,6 +230,71 @@ void TestScaledDrawing::boldCaptionsStayBold()
     QVERIFY2(Plain > 0, "the caption draws nothing");
     // A bold stroke is about a device pixel wider: a tenth more ink at the least.
     QVERIFY2(Bold * 10 > Plain * 11, qPrintable(QString("bold %1, regular %2").arg(Bold).arg(Plain)));
+}
+
+// Every component of both forms at each scale a desktop commonly uses, whatever the
+// screen's own scale is: the straight lines of its drawing at scale 1 must come out
+// as whole device pixels of their own colour.
+void TestScaledDrawing::framesAreWholePixels_data()
+{
+    QTest::addColumn<QString>("component");
+    QTest::addColumn<qreal>("scale");
+    // Framed: its lines are found, and each runs as thick as the others its way. A picture's
+    // lines are the picture's own business, so elsewhere only the whole pixels count.
+    QTest::addColumn<bool>("framed");
+    const QList<std::pair<const char*, bool>> Components{
+        {"Label1", false},     {"lblHtmlCode", false}, {"Label5", false},
+        {"Shape1", true},    {"fbtHTML", true},     {"fbtWebSafe", true},   {"ftbSpoit", true},
+        {"lblSpoitMsg", false}, {"PageControl1", true}, {"TabSheet1", false}, {"Label2", false},
+        {"sclRed", true},    {"sclGreen", true},    {"sclBlue", true},      {"spnR", true},
+        {"spnG", true},      {"spnB", true},        {"TabSheet2", false},   {"Image1", false},
+        {"MainMenu1", false}, {"File1", true},      {"Copy1", true},        {"Help1", true},
+        {"About", false},    {"About.Image1", false}};
+    for (const auto& [Name, Framed] : Components)
+        for (const qreal Scale : {1.0, 1.25, 1.5, 2.0})
+            QTest::addRow("%s@%g", Name, Scale) << QString(Name) << Scale << Framed;
+}
+
+void TestScaledDrawing::framesAreWholePixels()
+{
+    QFETCH(QString, component);
+    QFETCH(qreal, scale);
+    QFETCH(bool, framed);
+    const TPlaced Placed = Place(component);
+    QVERIFY(Placed.Window);
+    // Qt renders a popup at a ratio other than its screen's by way of a blurred copy,
+    // so a menu's drawing at scale 1 is known only where the screen's scale is 1.
+    if (qobject_cast<QMenu*>(Placed.Window) && Placed.Window->devicePixelRatioF() != 1)
+        QSKIP("a popup's drawing at scale 1 is checked where the screen's scale is 1");
+    const QList<TSolidLine> Lines = SolidLines::Find(Drawn(*Placed.Window, 1), Placed.Area);
+    QVERIFY2(!framed || !Lines.isEmpty(), "no frame line found at scale 1");
+    const QImage Shot = Drawn(*Placed.Window, scale);
+    QStringList Faults;
+    int Thickness[2] = {0, 0}; // device pixels of a logical one, horizontal and vertical lines
+    for (const TSolidLine& Line : Lines) {
+        const SolidLines::TScaledLine Scaled = SolidLines::Measure(Shot, scale, Line);
+        const QString What = QString("%1 line %2 from %3 to %4")
+                                 .arg(Line.Vertical ? "vertical" : "horizontal")
+                                 .arg(Line.Across).arg(Line.From).arg(Line.To);
+        if (!Scaled.Fault.isEmpty()) {
+            Faults << What + ": " + Scaled.Fault;
+            continue;
+        }
+        if (!framed)
+            continue;
+        if (Scaled.Thick % Line.Thick) {
+            Faults << What + QString(": %1 device pixels").arg(Scaled.Thick);
+            continue;
+        }
+        int& Per = Thickness[Line.Vertical];
+        if (!Per)
+            Per = Scaled.Thick / Line.Thick;
+        if (Per != Scaled.Thick / Line.Thick || Per < std::floor(scale) || Per > std::ceil(scale))
+            Faults << What + QString(": %1 device pixels, where other lines have %2 for each pixel")
+                                 .arg(Scaled.Thick).arg(Per);
+    }
+    QVERIFY2(Faults.isEmpty(), qPrintable(QString("%1 of %2 lines:\n  ").arg(Faults.size()).arg(Lines.size()) +
+                                          Faults.join("\n  ")));
 }
 
 QTEST_MAIN(TestScaledDrawing)
