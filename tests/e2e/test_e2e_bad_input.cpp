@@ -10,22 +10,11 @@
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QRegularExpression>
-#include <QTemporaryFile>
 #include <QtTest>
 
 namespace {
 
 QString Clipboard() { return Tool("xclip", {"-selection", "clipboard", "-o"}); }
-
-// xclip serves the text from a process of its own until someone else takes it.
-void PutOnClipboard(const QByteArray& Text)
-{
-    QTemporaryFile File;
-    QVERIFY(File.open());
-    File.write(Text);
-    File.close();
-    Tool("xclip", {"-selection", "clipboard", File.fileName()});
-}
 
 // Asks for a copy with Keys after someone else has taken the clipboard; what the
 // picker put there within five seconds, or nothing. The bound only ends a wait for a
@@ -33,7 +22,7 @@ void PutOnClipboard(const QByteArray& Text)
 // can take over a second to work through its queue.
 QString CopyWithinSeconds(const QString& Keys)
 {
-    Tool("xclip", {"-selection", "clipboard", "/dev/null"});
+    CopyElsewhere({});
     Xdotool({"key", Keys});
     QElapsedTimer Since;
     Since.start();
@@ -154,7 +143,7 @@ void TestE2EBadInput::hugePaste()
     TypeInto(FrmMain->spnB, "100");
     TypeInto(FrmMain->spnR, "200");
     VerifyCodes("#C86464", "before the paste");
-    PutOnClipboard(text);
+    CopyElsewhere(text);
     Xdotool({"key", "ctrl+a", "ctrl+v"});
     VerifyCodes(code, "after the paste");
     TypeInto(FrmMain->spnR, "123");

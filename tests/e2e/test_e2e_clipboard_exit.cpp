@@ -74,18 +74,6 @@ TPaste Paste(const QString& Target = {})
     return {P.exitStatus() == QProcess::NormalExit && P.exitCode() == 0, P.readAllStandardOutput()};
 }
 
-// Another program copies a text of its own (xclip stays in the background serving it).
-void CopyElsewhere(const QByteArray& Text)
-{
-    QProcess P;
-    P.setStandardOutputFile(QProcess::nullDevice());
-    P.start("xclip", {"-selection", "clipboard", "-i"});
-    P.write(Text);
-    P.closeWriteChannel();
-    QVERIFY(P.waitForFinished(10000));
-    QTRY_COMPARE(Paste().Data, Text);
-}
-
 // Copies the picker's HTML code with Ctrl+W, after typing a red value when one is given.
 void CopyCode(TPicker& Picker, const QString& Red, const QByteArray& Code)
 {

@@ -41,7 +41,7 @@ private:
 void TestE2ECopy::VerifyShortcuts(const char* Where)
 {
     for (const auto& [Keys, Code] : {std::pair{"ctrl+w", "#C8641E"}, std::pair{"ctrl+s", "#CC6633"}}) {
-        Tool("xclip", {"-selection", "clipboard", "/dev/null"}); // someone else's, empty
+        CopyElsewhere({}); // someone else's, empty
         Xdotool({"key", Keys});
         QTest::qWait(50);
         for (const char* Target : {"UTF8_STRING", "STRING", "TEXT", "text/plain;charset=utf-8"})
@@ -59,7 +59,7 @@ void TestE2ECopy::copiesWhereverTheFocusIs()
     VerifyShortcuts("blue scroll bar");
 
     // The buttons, each after someone else has taken the clipboard.
-    Tool("xclip", {"-selection", "clipboard", "/dev/null"});
+    CopyElsewhere({});
     ClickAt(Origin + TLayoutOracle::InWindow(FrmMain->fbtHTML).center());
     QCOMPARE(Clipboard(), QString("#C8641E"));
     ClickAt(Origin + TLayoutOracle::InWindow(FrmMain->fbtWebSafe).center());

@@ -13,18 +13,6 @@ namespace {
 
 QString Clipboard() { return Tool("xclip", {"-selection", "clipboard", "-o"}); }
 
-// Someone else's text first, so that a code found later is the picker's.
-void CopyElsewhere(const QString& Text)
-{
-    QProcess P;
-    P.setStandardOutputFile(QProcess::nullDevice());
-    P.start("xclip", {"-selection", "clipboard", "-i"});
-    P.write(Text.toUtf8());
-    P.closeWriteChannel();
-    QVERIFY(P.waitForFinished(10000));
-    QTRY_COMPARE(Clipboard(), Text);
-}
-
 // The stand-in clipboard manager, started so that it owns CLIPBOARD_MANAGER and then
 // never answers a request.
 class THungManager {
@@ -65,6 +53,7 @@ bool Alive(TPicker& Picker)
 class TestE2EEnding : public QObject {
     Q_OBJECT
 private slots:
+    // Someone else's text first, so that a code found later is the picker's.
     void init() { CopyElsewhere("before"); }
     void endsAsACloseDoes_data();
     void endsAsACloseDoes();

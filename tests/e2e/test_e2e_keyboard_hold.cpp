@@ -65,16 +65,6 @@ const QColor Green(0x2E, 0x8B, 0x57), Blue(0x33, 0x66, 0x99);
 // A point of the root that no window of the test covers.
 const QPoint OnTheRoot(20, 1000);
 
-// Another client owns the clipboard with a text no capture gives.
-void ClipboardElsewhere()
-{
-    QTemporaryFile File;
-    QVERIFY(File.open());
-    File.write("untouched");
-    File.flush();
-    Tool("xclip", {"-selection", "clipboard", File.fileName()});
-}
-
 } // namespace
 
 class TestE2EKeyboardHold : public QObject {
@@ -132,7 +122,7 @@ void TestE2EKeyboardHold::cleanupTestCase()
 void TestE2EKeyboardHold::init()
 {
     SetRoot("#336699");
-    ClipboardElsewhere();
+    CopyElsewhere("untouched"); // a text no capture gives
     MoveTo(OnTheRoot);
     // Right of the picker and above where the About box opens, clear of both.
     Recorder = new TRecorder("2E8B57", QRect(700, 60, 400, 250));

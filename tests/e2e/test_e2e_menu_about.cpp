@@ -95,16 +95,6 @@ void SetRoot(const QString& Colour) { Tool("xsetroot", {"-solid", Colour}); }
 
 QString ClipboardText() { return Output("xclip", {"-selection", "clipboard", "-o"}); }
 
-// Another client owns the clipboard with Text (xclip stays behind to serve it).
-void ClipboardElsewhere(const QString& Text)
-{
-    QTemporaryFile File;
-    QVERIFY(File.open());
-    File.write(Text.toUtf8());
-    File.flush();
-    Tool("xclip", {"-selection", "clipboard", File.fileName()});
-}
-
 // Opens a menu of the menu bar with its access key, waits until it is up, then
 // chooses the item by its access key.
 bool ChooseFromMenu(TPicker& Picker, const QString& MenuKey, const QString& ItemKey)
@@ -259,7 +249,7 @@ void TestE2EMenuAbout::exitFromTheFileMenu()
 void TestE2EMenuAbout::aboutIsCentredModalAndLeavesTheEyedropperRunning()
 {
     SetRoot("#336699");
-    ClipboardElsewhere("untouched");
+    CopyElsewhere("untouched");
     TPicker Picker;
     QTRY_COMPARE(ActiveWindow(), Picker.WindowId());
     const QPoint Origin = Picker.Geometry().topLeft();
@@ -438,7 +428,7 @@ void TestE2EMenuAbout::webSiteGoesToTheBrowser()
     QCOMPARE(ClientList(), Clients);
     QVERIFY(IsViewable(Picker.WindowId()));
     QCOMPARE(ActiveWindow(), Picker.WindowId());
-    ClipboardElsewhere("untouched");
+    CopyElsewhere("untouched");
     Keys({"ctrl+w"});
     QTRY_COMPARE(ClipboardText(), QString("#000000"));
 }

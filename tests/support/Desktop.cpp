@@ -29,6 +29,29 @@ QString Tool(const QString& Program, const QStringList& Args, int TimeoutMs)
 
 void Xdotool(const QStringList& Args) { Tool(QStringLiteral("xdotool"), Args); }
 
+QByteArray ClipboardBytes()
+{
+    QProcess P;
+    P.start("xclip", {"-selection", "clipboard", "-o"});
+    if (!P.waitForFinished(10000)) {
+        P.kill();
+        P.waitForFinished();
+        return {};
+    }
+    return P.readAllStandardOutput();
+}
+
+void CopyElsewhere(const QByteArray& Text)
+{
+    QProcess P;
+    P.setStandardOutputFile(QProcess::nullDevice());
+    P.start("xclip", {"-selection", "clipboard", "-i"});
+    P.write(Text);
+    P.closeWriteChannel();
+    QVERIFY(P.waitForFinished(10000));
+    QTRY_VERIFY_WITH_TIMEOUT(ClipboardBytes() == Text, 10000);
+}
+
 QImage Screenshot()
 {
     QCoreApplication::processEvents();

@@ -15,6 +15,12 @@ QImage Screenshot();
 QColor PixelAt(int X, int Y);
 // The colour that covers the whole rectangle, or an invalid colour when it varies.
 QColor UniformColour(const QRect& R);
+// The clipboard's contents as xclip reads them, empty when there are none.
+QByteArray ClipboardBytes();
+// Another client copies Text, and an xclip of its own serves it. xclip takes the
+// clipboard from a child after the command itself has ended, so this returns only once
+// the text reads back: a key pressed next cannot race that child.
+void CopyElsewhere(const QByteArray& Text);
 
 class TPicker {
 public:
