@@ -14,6 +14,8 @@ public:
     void News();
     bool NewsWaiting() const { return FNewsWaiting; }
     std::int64_t Due() const;
+    // The earliest time the next reading may come, whatever the news.
+    std::int64_t NextAllowed() const { return FLastReading + FInterval; }
 
 private:
     std::int64_t FInterval;

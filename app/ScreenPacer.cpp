@@ -29,6 +29,7 @@ void TScreenPacer::Start(int Interval, std::function<void()> Tick)
 void TScreenPacer::Stop()
 {
     FDue.stop();
+    FQuiet = false;
     FSchedule.reset();
     if (FNews) {
         disconnect(FNews, nullptr, this, nullptr);
@@ -49,8 +50,9 @@ void TScreenPacer::Arrived()
 
 void TScreenPacer::Due()
 {
-    if (!FSchedule)
+    if (!FSchedule || !EndQuiet())
         return;
+    const bool ReadingNews = FNews && FSchedule->NewsWaiting();
     FTick();
     // The tick may have switched the timer off, which stops this pacer.
     if (!FSchedule)
@@ -64,12 +66,33 @@ void TScreenPacer::Due()
     }
     if (FNews && FNews->Collect())
         FSchedule->News();
+    // A reading of news usually repaints the button, and the server reports that
+    // drawing (and whatever else the screen did meanwhile) a moment later. None of it
+    // can be read before the next reading is allowed, so it waits in the socket
+    // instead of waking us once for each event.
+    FQuiet = ReadingNews && !FSchedule->NewsWaiting();
     Plan();
+}
+
+// At the end of a quiet spell: collects what came in during it. True when a reading
+// is due now.
+bool TScreenPacer::EndQuiet()
+{
+    if (!FQuiet)
+        return true;
+    FQuiet = false;
+    if (FNews && FNews->Collect())
+        FSchedule->News();
+    if (FSchedule->Due() <= Now())
+        return true;
+    Plan();
+    return false;
 }
 
 void TScreenPacer::Plan()
 {
     if (FNews)
-        FNews->Hold(FSchedule->NewsWaiting());
-    FDue.start(int(std::max<std::int64_t>(0, FSchedule->Due() - Now())));
+        FNews->Hold(FSchedule->NewsWaiting() || FQuiet);
+    const std::int64_t At = FQuiet ? FSchedule->NextAllowed() : FSchedule->Due();
+    FDue.start(int(std::max<std::int64_t>(0, At - Now())));
 }

@@ -31,12 +31,16 @@ private:
     void Arrived();
     void Due();
     void Plan();
+    bool EndQuiet();
     std::int64_t Now() const { return FClock.elapsed(); }
 
     std::function<void()> FTick;
     int FInterval = 0;
     QPointer<platform::TScreenNews> FNews;
     std::optional<TReadingSchedule> FSchedule;
+    // After a reading of news, until the next reading is allowed: the socket is not
+    // watched, and what came in is collected once at the end.
+    bool FQuiet = false;
     QElapsedTimer FClock;
     QTimer FDue;
 };

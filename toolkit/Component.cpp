@@ -12,7 +12,8 @@ void TControl::SetColor(TColor V)
     if (V == FColor)
         return;
     FColor = V;
-    FWidget.update();
+    if (const QRect Area = ColorArea(); !Area.isEmpty())
+        FWidget.update(Area);
     AnnounceColor(*this);
 }
 

@@ -50,6 +50,9 @@ public:
 protected:
     // The widget's font or size changed: auto-sizing controls measure again.
     virtual void FontChanged() {}
+    // The part of the widget that shows Color as it is drawn now, repainted when the
+    // colour changes; empty when nothing drawn shows it.
+    virtual QRect ColorArea() const { return FWidget.rect(); }
 
 private:
     void UpdateHint();

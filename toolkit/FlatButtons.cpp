@@ -26,6 +26,9 @@ TFlatButtonBase::TFlatButtonBase(QWidget* Parent)
 {
     setAttribute(Qt::WA_NoMousePropagation);
     setAttribute(Qt::WA_Hover);
+    // Every pixel is ours (the frame and the face are filled), so the form beneath is
+    // not painted first: the eyedropper repaints this button on every new colour.
+    setAttribute(Qt::WA_OpaquePaintEvent);
     connect(this, &QAbstractButton::clicked, this, [this] { Fire(OnClick, static_cast<TObject*>(this)); });
 }
 
@@ -36,6 +39,14 @@ TColor TFlatButtonBase::FaceColor() const
     if (isDown())
         return FColorDown;
     return underMouse() ? FColorFocused : Color();
+}
+
+// Color fills the face inside the frame, and only while the button is neither hovered
+// nor held down (then the face has a colour of its own).
+QRect TFlatButtonBase::ColorArea() const
+{
+    const bool OwnFace = isEnabled() && (isDown() || underMouse());
+    return OwnFace ? QRect() : rect().adjusted(1, 1, -1, -1);
 }
 
 void TFlatButtonBase::paintEvent(QPaintEvent*)

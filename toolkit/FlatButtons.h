@@ -32,6 +32,7 @@ protected:
     void enterEvent(QEnterEvent*) override { update(); }
     void leaveEvent(QEvent*) override { update(); }
     void changeEvent(QEvent* E) override;
+    QRect ColorArea() const override;
 
 private:
     TColor FColorFocused = clWhite;

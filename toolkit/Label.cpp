@@ -8,6 +8,16 @@
 TLabel::TLabel(QWidget* Parent) : QWidget(Parent), TControl(static_cast<QWidget&>(*this))
 {
     setAttribute(Qt::WA_NoMousePropagation); // a press on a label is not a press on the form
+    SetTransparent(false);
+}
+
+// An opaque label fills its whole rectangle, so what lies beneath it (the form, the
+// eyedropper's button) is not painted first.
+void TLabel::SetTransparent(bool V)
+{
+    FTransparent = V;
+    setAttribute(Qt::WA_OpaquePaintEvent, !V);
+    update();
 }
 
 void TLabel::SetCaption(const QString& V)
@@ -65,7 +75,7 @@ bool TLabel::SetProperty(std::string_view Prop, const TPropValue& V)
 {
     if (Prop == "Caption") SetCaption(PropText(V, Prop));
     else if (Prop == "AutoSize") { FAutoSize = PropFlag(V, Prop); AdjustSize(); }
-    else if (Prop == "Transparent") FTransparent = PropFlag(V, Prop);
+    else if (Prop == "Transparent") SetTransparent(PropFlag(V, Prop));
     else if (Prop == "Constraints.MinWidth") FMinWidth = int(PropNumber(V, Prop));
     else if (Prop == "Constraints.MaxWidth") FMaxWidth = int(PropNumber(V, Prop));
     else if (Prop == "Constraints.MinHeight") FMinHeight = int(PropNumber(V, Prop));

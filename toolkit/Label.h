@@ -30,6 +30,7 @@ private:
     QStringList Lines() const;
     const QList<QStaticText>& LineTexts();
     void AdjustSize();
+    void SetTransparent(bool V);
     QString FCaption;
     QList<QStaticText> FLineTexts; // laid out once per caption and font
     bool FAutoSize = true;

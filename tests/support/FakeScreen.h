@@ -11,12 +11,15 @@ public:
     bool Listening = false;
     bool Held = false;
     int Collected = 0;
+    int Woken = 0; // news that reached the reader as it came, not waiting to be collected
     // Something changed that the latest reading does not show.
     void Tell()
     {
         FWaiting = true;
-        if (!Held)
-            emit Arrived();
+        if (Held)
+            return;
+        ++Woken;
+        emit Arrived();
     }
     void Listen(bool On) override { Listening = On; }
     void Hold(bool On) override { Held = On; }

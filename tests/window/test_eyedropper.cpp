@@ -62,6 +62,7 @@ private slots:
     void ctrlWCapturesOnceAndCopiesTheCapture();
     void mousePressOnTheSurfacePaintsOnlyTheSwatch();
     void ticksFollowTheScreensNews();
+    void newsSoonAfterAReadingWaitsForTheNextOne();
 
 private:
     TFakeScreen* Screen = nullptr;
@@ -268,6 +269,40 @@ void TestEyedropper::ticksFollowTheScreensNews()
     News.Tell();
     QTest::qWait(50);
     QCOMPARE(Screen->Reads, Reads);
+}
+
+// Every reading repaints the button, and a screen that reports changes reports that
+// drawing (and whatever else changed meanwhile) a moment after the reading. What comes
+// before the next reading is allowed waits to be collected then: it does not wake the
+// picker once for each change, every reading still comes, and the last change shows.
+void TestEyedropper::newsSoonAfterAReadingWaitsForTheNextOne()
+{
+    TFakeNews News;
+    Screen->GivesNews = &News;
+    FrmMain->ftbSpoit->click();
+    QTRY_VERIFY(Screen->Reads > 0);
+    QTRY_VERIFY(!News.Held); // the first reading is done and the screen is watched
+
+    const int Reads = Screen->Reads;
+    const int Woken = News.Woken;
+    int Seen = Reads;
+    News.Tell(); // the pointer starts moving
+    QElapsedTimer Moving;
+    Moving.start();
+    for (TColor C = 0x010203; Moving.elapsed() < 200; QTest::qWait(1)) {
+        if (Screen->Reads == Seen)
+            continue;
+        Seen = Screen->Reads;
+        Screen->Pixel = C += 0x010101;
+        News.Tell();
+    }
+    QTRY_COMPARE(FrmMain->ftbSpoit->Color(), Screen->Pixel);
+    QCOMPARE(FrmMain->lblSpoitMsg->Color(), Screen->Pixel);
+    QVERIFY2(Screen->Reads - Reads >= 5, qPrintable(QString::number(Screen->Reads - Reads)));
+    // Only the first change came to a picker that was watching.
+    QVERIFY2(News.Woken - Woken <= 1, qPrintable(QString("%1 wake-ups for %2 readings")
+                                                    .arg(News.Woken - Woken).arg(Screen->Reads - Reads)));
+    QTRY_VERIFY(!News.Held); // the last change was read: watching again
 }
 
 QTEST_MAIN(TestEyedropper)

@@ -1,0 +1,156 @@
+// The eyedropper's button and caption label as the screen shows them after ticks,
+// which repaint only what a new colour changes, against the same window drawn the
+// plain way: the whole form painted from the bottom up (the form beneath the button,
+// the button beneath the label) into a fresh image. Every pixel must agree, for
+// colours from black to white, the primaries, greys and the failed reading, at the
+// scale given by QT_SCALE_FACTOR (the test runs once per scale, offscreen and on Xvfb).
+#include "FakeScreen.h"
+#include "FlatButtons.h"
+#include "Label.h"
+#include "PickerFixture.h"
+
+#include <QBackingStore>
+#include <QScreen>
+#include <QtTest>
+
+namespace {
+
+// The window's pixels as they are shown, in device pixels: the server's copy of the
+// window on X, the backing store's image offscreen (where a grab is scaled down).
+QImage Shown()
+{
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    if (QGuiApplication::platformName() == QLatin1String("offscreen")) {
+        const auto* Store = dynamic_cast<const QImage*>(FrmMain->backingStore()->paintDevice());
+        return Store ? Store->convertToFormat(QImage::Format_RGB32) : QImage();
+    }
+    return FrmMain->screen()->grabWindow(FrmMain->winId()).toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+// The window drawn from scratch with nothing left out beneath the button and label.
+QImage DrawnPlainly()
+{
+    QWidget* const Opaque[] = {FrmMain->ftbSpoit, &FrmMain->lblSpoitMsg->Widget()};
+    for (QWidget* W : Opaque)
+        W->setAttribute(Qt::WA_OpaquePaintEvent, false);
+    const qreal Scale = FrmMain->devicePixelRatioF();
+    QImage Image(FrmMain->size() * Scale, QImage::Format_RGB32);
+    Image.setDevicePixelRatio(Scale);
+    Image.fill(Qt::magenta); // a pixel nobody paints shows
+    FrmMain->render(&Image);
+    for (QWidget* W : Opaque)
+        W->setAttribute(Qt::WA_OpaquePaintEvent, true);
+    return Image;
+}
+
+// The button and a margin of two logical pixels round it, in device pixels.
+QRect AroundTheButton()
+{
+    const QWidget* B = FrmMain->ftbSpoit;
+    const QRect Logical = QRect(B->mapTo(FrmMain, QPoint(0, 0)), B->size()).adjusted(-2, -2, 2, 2);
+    const qreal S = FrmMain->devicePixelRatioF();
+    return QRectF(Logical.topLeft() * S, Logical.size() * S).toAlignedRect();
+}
+
+QString FirstDifference(const QImage& Got, const QImage& Want, const QRect& Area)
+{
+    for (int Y = Area.top(); Y <= Area.bottom(); ++Y)
+        for (int X = Area.left(); X <= Area.right(); ++X)
+            if ((Got.pixel(X, Y) & 0xFFFFFF) != (Want.pixel(X, Y) & 0xFFFFFF))
+                return QString("device pixel (%1,%2) is %3, drawn plainly %4")
+                    .arg(X).arg(Y)
+                    .arg(Got.pixel(X, Y) & 0xFFFFFF, 6, 16, QChar('0'))
+                    .arg(Want.pixel(X, Y) & 0xFFFFFF, 6, 16, QChar('0'));
+    return {};
+}
+
+} // namespace
+
+class TestEyedropperRepaint : public QObject {
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        Screen = new TFakeScreen;
+        Fixture = new TPickerFixture;
+        FrmMain->move(0, 0); // all of it on the screen, which a grab on X needs
+        QCursor::setPos(FrmMain->frameGeometry().bottomRight() + QPoint(40, 40)); // not on the button
+        FrmMain->show();
+        QVERIFY(QTest::qWaitForWindowExposed(FrmMain));
+        QCOMPARE(FrmMain->devicePixelRatioF(), qEnvironmentVariable("QT_SCALE_FACTOR", "1").toDouble());
+        FrmMain->ftbSpoit->click(); // the mode on: the three-line caption over the button
+    }
+    void cleanup()
+    {
+        delete Fixture;
+        delete Screen;
+    }
+
+    void ticksShowWhatAPlainDrawingShows_data();
+    void ticksShowWhatAPlainDrawingShows();
+    void switchingOffShowsWhatAPlainDrawingShows();
+
+private:
+    void Tick(TColor C)
+    {
+        Screen->Pixel = C;
+        QTRY_COMPARE(FrmMain->lblSpoitMsg->Color(), C);
+        QCOMPARE(FrmMain->ftbSpoit->Color(), C);
+    }
+    TFakeScreen* Screen = nullptr;
+    TPickerFixture* Fixture = nullptr;
+};
+
+void TestEyedropperRepaint::ticksShowWhatAPlainDrawingShows_data()
+{
+    QTest::addColumn<TColor>("before");
+    QTest::addColumn<TColor>("colour");
+    // TColor is $00BBGGRR.
+    QTest::newRow("black after white") << TColor(0xFFFFFF) << TColor(0x000000);
+    QTest::newRow("white after black") << TColor(0x000000) << TColor(0xFFFFFF);
+    QTest::newRow("dark") << TColor(0xE0E0E0) << TColor(0x201008);
+    QTest::newRow("light") << TColor(0x101010) << TColor(0xE8F4FC);
+    QTest::newRow("mid grey") << TColor(0x000000) << TColor(0x808080);
+    QTest::newRow("dark grey") << TColor(0xC0C0C0) << TColor(0x404040);
+    QTest::newRow("light grey") << TColor(0x404040) << TColor(0xC0C0C0);
+    QTest::newRow("red") << TColor(0x00FF00) << TColor(0x0000FF);
+    QTest::newRow("green") << TColor(0xFF0000) << TColor(0x00FF00);
+    QTest::newRow("blue") << TColor(0x0000FF) << TColor(0xFF0000);
+    QTest::newRow("yellow") << TColor(0xFF0000) << TColor(0x00FFFF);
+    QTest::newRow("the button's own colours") << TColor(0x808040) << TColor(0xA09683);
+    QTest::newRow("failed reading") << TColor(0x123456) << TColor(0xFFFFFFFF);
+    QTest::newRow("clBtnFace") << TColor(0x000000) << TColor(clBtnFace);
+    QTest::newRow("one step apart") << TColor(0x7F7F7F) << TColor(0x808080);
+}
+
+void TestEyedropperRepaint::ticksShowWhatAPlainDrawingShows()
+{
+    QFETCH(TColor, before);
+    QFETCH(TColor, colour);
+    Tick(before);
+    Shown(); // the earlier colour is on the screen
+    Tick(colour);
+    const QImage Got = Shown();
+    const QImage Want = DrawnPlainly();
+    QCOMPARE(Got.size(), Want.size());
+    const QString Bad = FirstDifference(Got, Want, AroundTheButton());
+    QVERIFY2(Bad.isEmpty(), qPrintable(Bad));
+}
+
+// Off again: the label goes back to one line at its place of rest, and the face and
+// the uncovered part of the label's old place are repainted in the button's face.
+void TestEyedropperRepaint::switchingOffShowsWhatAPlainDrawingShows()
+{
+    Tick(0x3C14DC);
+    Shown();
+    FrmMain->ftbSpoit->click();
+    const QImage Got = Shown();
+    const QImage Want = DrawnPlainly();
+    QCOMPARE(Got.size(), Want.size());
+    const QString Bad = FirstDifference(Got, Want, AroundTheButton());
+    QVERIFY2(Bad.isEmpty(), qPrintable(Bad));
+}
+
+QTEST_MAIN(TestEyedropperRepaint)
+#include "test_eyedropper_repaint.moc"
