@@ -1,0 +1,50 @@
+#pragma once
+// The eyedropper's magnifier: a small window beside the pointer that shows the square
+// of physical screen pixels around it, each as a solid block, the pointer's own pixel
+// (the reading) framed in the middle. It never takes the focus or any input and the
+// window manager never sees it. Everything it shows comes with the tick's reading;
+// it reads nothing itself.
+#include "ScreenBackend.h"
+
+#include <QImage>
+#include <QWidget>
+
+#include <cstdint>
+
+class TMagnifier : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int Side = 13; // screen pixels across
+    static constexpr int Gap = 24;  // physical pixels from the pointer to the near corner
+
+    explicit TMagnifier(QWidget* Owner);
+
+    // Before a reading at (X, Y): moves away if it covers the square around that
+    // point. false while the screen at (X, Y) may still show this window.
+    bool MakeWay(int X, int Y);
+    // After the reading at (X, Y): shows Area (the reading in its middle) beside the
+    // pointer; hides where the reading failed or no place on the monitor fits.
+    void Follow(int X, int Y, std::uint32_t Reading, const platform::TPixelArea& Area);
+    void Stop();
+    // Where it lies on the root, in physical pixels; empty while hidden.
+    QRect Place() const { return isVisible() ? FPlace : QRect(); }
+    int BlockSize() const { return FBlock; }
+    int Repaints() const { return FRepaints; }
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+
+private:
+    void Measure();
+    bool MoveTo(const QPoint& Corner, bool Settle);
+    void Draw();
+
+    qreal FRatio = 0;
+    int FBlock = 0;  // device pixels per screen pixel
+    int FFrame = 0;  // width of the centre's frame and of the border
+    int FDevice = 0; // the window's side in device pixels
+    QRect FPlace;
+    platform::TPixelArea FShown;
+    QImage FImage;
+    int FRepaints = 0;
+};
