@@ -5,6 +5,7 @@
 // window manager never sees it. Everything it shows comes with the tick's reading;
 // it reads nothing itself.
 #include "ScreenBackend.h"
+#include "WindowX11.h"
 
 #include <QImage>
 #include <QWidget>
@@ -14,7 +15,7 @@
 class TMagnifier : public QWidget {
     Q_OBJECT
 public:
-    static constexpr int Side = 13; // screen pixels across
+    static constexpr int Side = 11; // screen pixels across
     static constexpr int Gap = 24;  // physical pixels from the pointer to the near corner
 
     explicit TMagnifier(QWidget* Owner);
@@ -33,11 +34,14 @@ public:
 
 protected:
     void paintEvent(QPaintEvent*) override;
+    bool eventFilter(QObject* Watched, QEvent* Event) override;
 
 private:
     void Measure();
     bool MoveTo(const QPoint& Corner, bool Settle);
-    void Draw();
+    QVector<platform::TBlock> Blocks(const QVector<bool>& Only) const;
+    void Draw(const platform::TPixelArea& Before);
+    void Hide();
 
     qreal FRatio = 0;
     int FBlock = 0;  // device pixels per screen pixel
@@ -45,6 +49,10 @@ private:
     int FDevice = 0; // the window's side in device pixels
     QRect FPlace;
     platform::TPixelArea FShown;
-    QImage FImage;
+    QImage FImage;            // what Qt paints on an expose
+    bool FImageStale = true;  // FImage is made again before it is next painted
+    bool FPainted = false;    // Qt has painted the window since it was last shown
+    bool FFilledSincePaint = false; // the server's fills are newer than Qt's copy
+    bool FWatchingExposes = false;
     int FRepaints = 0;
 };

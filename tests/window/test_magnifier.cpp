@@ -79,15 +79,15 @@ void TestMagnifier::placement_data()
     QTest::newRow("bottom edge") << One << QPoint(900, 1079) << 2;
     QTest::newRow("bottom right corner") << One << QPoint(1919, 1079) << 1;
     QTest::newRow("top left corner") << One << QPoint(0, 0) << 4;
-    QTest::newRow("just room on the right") << One << QPoint(1919 - 24 - 105, 500) << 4;
-    QTest::newRow("one short on the right") << One << QPoint(1920 - 24 - 105, 500) << 3;
+    QTest::newRow("just room on the right") << One << QPoint(1919 - 24 - 67, 500) << 4;
+    QTest::newRow("one short on the right") << One << QPoint(1920 - 24 - 67, 500) << 3;
     QTest::newRow("small monitor by the big one") << Two << QPoint(790, 300) << 3;
     QTest::newRow("small monitor, bottom right") << Two << QPoint(799, 599) << 1;
     QTest::newRow("big monitor by the small one") << Two << QPoint(800, 590) << 4;
     QTest::newRow("under the small monitor") << Two << QPoint(300, 900) << 0;
     QTest::newRow("monitor at negative coordinates") << Left << QPoint(-10, 990) << 1;
     QTest::newRow("one pixel wide monitor") << QVector<QRect>{QRect(0, 0, 1, 1080)} << QPoint(0, 500) << 0;
-    QTest::newRow("monitor narrower than the window") << QVector<QRect>{QRect(0, 0, 100, 1080)} << QPoint(50, 500) << 0;
+    QTest::newRow("monitor narrower than the window") << QVector<QRect>{QRect(0, 0, 60, 1080)} << QPoint(30, 500) << 0;
     QTest::newRow("no monitors") << QVector<QRect>{} << QPoint(50, 500) << 0;
 }
 
@@ -135,11 +135,12 @@ void TestMagnifier::centreIsTheReadingOfTheSameTick()
             // the middle of a block, clear of the centre's frame
             return Shown.pixelColor(Origin + Column * Block + Block / 2, Origin + Row * Block + Block / 2);
         };
-        QCOMPARE(ColorToQColor(FrmMain->ftbSpoit->Color()), BlockAt(6, 6));
+        constexpr int M = TMagnifier::Side / 2;
+        QCOMPARE(ColorToQColor(FrmMain->ftbSpoit->Color()), BlockAt(M, M));
         // Its neighbours are the screen's, the right way round.
-        QCOMPARE(BlockAt(7, 6), ColorToQColor(Coordinates(P.x() + 1, P.y())));
-        QCOMPARE(BlockAt(6, 5), ColorToQColor(Coordinates(P.x(), P.y() - 1)));
-        QCOMPARE(BlockAt(0, 12), ColorToQColor(Coordinates(P.x() - 6, P.y() + 6)));
+        QCOMPARE(BlockAt(M + 1, M), ColorToQColor(Coordinates(P.x() + 1, P.y())));
+        QCOMPARE(BlockAt(M, M - 1), ColorToQColor(Coordinates(P.x(), P.y() - 1)));
+        QCOMPARE(BlockAt(0, 2 * M), ColorToQColor(Coordinates(P.x() - M, P.y() + M)));
     }
 }
 
@@ -196,7 +197,7 @@ void TestMagnifier::monitorsChangingWhileOn()
     SwitchOn();
     Tick({1000, 500});
     QCOMPARE(Magnifier->Place().topLeft(), QPoint(1024, 524));
-    Screen->MonitorList = {QRect(0, 0, 1100, 1080)};
+    Screen->MonitorList = {QRect(0, 0, 1080, 1080)};
     Tick({1000, 500});
     QCOMPARE(Magnifier->Place().right(), 1000 - TMagnifier::Gap);
     Screen->MonitorList = {QRect(0, 0, 900, 1080)};
