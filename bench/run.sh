@@ -113,9 +113,9 @@ start_eyedropper() {
         kill "$PICKER"
         exit 1
     fi
-    # Ours shows its magnifier beside the pointer (above it, this near the bottom of
-    # the screen), and is measured with it: its border at the corner by the pointer.
-    if [ -z "${1:-}" ] && [ "$("$B/bench/pixel_at" $((40 + 24)) $((900 - 24)))" != "#303030" ]; then
+    # Ours shows its magnifier beside the pointer (below and to the right), and is
+    # measured with it: its border at the corner by the pointer.
+    if [ -z "${1:-}" ] && [ "$("$B/bench/pixel_at" $((40 + 24)) $((900 + 24)))" != "#303030" ]; then
         echo "the magnifier did not come up beside the pointer" >&2
         kill "$PICKER"
         exit 1

@@ -108,7 +108,7 @@ fi
 # The magnifier's border, at its corner by the pointer.
 PIXEL_AT=$(dirname "$PICKER")/../bench/pixel_at
 if [ -x "$PIXEL_AT" ]; then
-    corner=$("$PIXEL_AT" $((900 - 24)) $((700 - 24))) # flipped: the screen is 1024 x 768
+    corner=$("$PIXEL_AT" $((900 + 24)) $((700 - 24))) # above, flipped: the screen is 1024 x 768
     [ "$corner" = "#303030" ] || { echo "soak: no magnifier beside the pointer (found $corner)" >&2; failed=1; }
 fi
 [ "$failed" -eq 0 ] && echo "soak: nothing grew after the first minute; the eyedropper still captures"
