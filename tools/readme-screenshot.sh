@@ -16,14 +16,14 @@ shoot() {
     xsetroot -solid '#5A7FA6'
     eval "$(xdotool getwindowgeometry --shell "$win")"
     # The eyedropper button lies at (232, 13), 81 x 73, in the client area below the
-    # menu; its frame's right column is at 312. The magnifier (106 pixels square at
+    # menu; its frame's right column is at 312. The magnifier (68 pixels square at
     # scale 1) lies 24 pixels below and to the right of the pointer.
     local menu=$((HEIGHT - 298)) px py
     xdotool mousemove $((X + 260)) $((Y + menu + 50)) click 1
     px=$((X + 312)) py=$((Y + menu + 50))
     xdotool mousemove "$px" "$py"
     sleep 0.5
-    local right=$((px + 24 + 106)) bottom=$((py + 24 + 106))
+    local right=$((px + 24 + 68)) bottom=$((py + 24 + 68))
     [ "$right" -gt $((X + WIDTH)) ] || right=$((X + WIDTH))
     [ "$bottom" -gt $((Y + HEIGHT)) ] || bottom=$((Y + HEIGHT))
     "$BUILD_DIR/tests/e2e/xshot" docs/screenshot.png "$X" "$Y" $((right - X)) $((bottom - Y))
