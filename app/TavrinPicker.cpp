@@ -10,6 +10,7 @@
 #include "Image.h"
 #include "KeyboardHold.h"
 #include "Label.h"
+#include "Magnifier.h"
 #include "Menus.h"
 #include "PageControl.h"
 #include "PortalColorPicker.h"
@@ -50,6 +51,7 @@ void TFrmMain::FormCreate(TObject*)
         // the ticks come when the screen under the pointer may have changed
         Timer1->SetPacer(std::make_unique<TScreenPacer>());
         FKeyboardHold = new TKeyboardHold(this);
+        FMagnifier = new TMagnifier(this);
     }
 }
 
@@ -65,6 +67,10 @@ void TFrmMain::FormDestroy(TObject*)
     FHTMLColor = nullptr;
     delete FSpoit;
     FSpoit = nullptr;
+    // Whichever way the program ends, the magnifier goes with the window.
+    delete FMagnifier;
+    FMagnifier = nullptr;
+    platform::SetScreenAreaSide(0);
 }
 
 // The editing chain after a bar has moved: snapshot, swatch, the channel's spin edit,
@@ -119,7 +125,12 @@ void TFrmMain::ftbSpoitClick(TObject*)
         lblSpoitMsg->SetTop(34);
         lblSpoitMsg->SetLeft(240);
         lblSpoitMsg->SetCaption(QString::fromUtf8(PromptCaption));
+        if (FMagnifier)
+            platform::SetScreenAreaSide(TMagnifier::Side);
     } else {
+        if (FMagnifier)
+            FMagnifier->Stop();
+        platform::SetScreenAreaSide(0);
         lblSpoitMsg->SetColor(clBtnFace);
         lblSpoitMsg->SetTop(44);
         lblSpoitMsg->SetLeft(252);
@@ -135,11 +146,20 @@ void TFrmMain::Timer1Timer(TObject*)
     int X = 0, Y = 0;
     // No position (the pointer is on another X screen): skip this reading rather
     // than read at a guess.
-    if (!platform::GetCursorPos(X, Y))
+    if (!platform::GetCursorPos(X, Y)) {
+        if (FMagnifier)
+            FMagnifier->Stop();
+        return;
+    }
+    // A pointer that has landed on the magnifier: it moves away first, and the
+    // reading waits until the screen shows again what lies beneath it.
+    if (FMagnifier && !FMagnifier->MakeWay(X, Y))
         return;
     FSpoit->PickAt(X, Y);
     ftbSpoit->SetColor(FSpoit->GetColor());
     lblSpoitMsg->SetColor(FSpoit->GetColor());
+    if (FMagnifier)
+        FMagnifier->Follow(X, Y, FSpoit->GetColor(), platform::ScreenArea());
 }
 
 // Any key in the mode captures the button's colour; the key then goes on to the

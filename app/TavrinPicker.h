@@ -9,7 +9,8 @@
 //
 // The eyedropper mode is on exactly while Timer1 is enabled: each tick reads the
 // pixel under the pointer (TSpoit) onto the eyedropper button, and a key press
-// hands the button's colour to the bars.
+// hands the button's colour to the bars. Beside the pointer, a magnifier
+// (FMagnifier) shows the pixels around the one each tick reads.
 //
 // In a Wayland session the screen cannot be read: the eyedropper button asks the
 // desktop portal for one colour instead (FPortal), and the colour goes to the bars
@@ -37,6 +38,7 @@ class TColorLabel;
 class THTMLColor;
 class TSpoit;
 class TKeyboardHold;
+class TMagnifier;
 namespace platform {
 class TPortalColorPicker;
 }
@@ -89,6 +91,7 @@ private:
     TSpoit* FSpoit = nullptr;
     platform::TPortalColorPicker* FPortal = nullptr; // only in a Wayland session
     TKeyboardHold* FKeyboardHold = nullptr;          // only outside one
+    TMagnifier* FMagnifier = nullptr;                // only where the screen is read
 
     void FormCreate(TObject* Sender);
     void FormDestroy(TObject* Sender);

@@ -113,6 +113,13 @@ start_eyedropper() {
         kill "$PICKER"
         exit 1
     fi
+    # Ours shows its magnifier beside the pointer (below and to the right), and is
+    # measured with it: its border at the corner by the pointer.
+    if [ -z "${1:-}" ] && [ "$("$B/bench/pixel_at" $((40 + 24)) $((900 + 24)))" != "#303030" ]; then
+        echo "the magnifier did not come up beside the pointer" >&2
+        kill "$PICKER"
+        exit 1
+    fi
 }
 
 # CPU of one running eyedropper, at rest and then moving, into cpu.rest.NAME,
@@ -241,7 +248,7 @@ report() {
         "$(ratio "$tp" "$(median "$D/read.bare_on_qt")")" "(where the cost lies)" ""
     local bare
     tp=$(median "$D/cpu.rest.tpicker") bare=$(median "$D/cpu.rest.bare")
-    row "eyedropper at rest" "% core" "$D/cpu.rest.tpicker" "bare xcb" "$D/cpu.rest.bare" \
+    row "eyedropper + magnifier, rest" "% core" "$D/cpu.rest.tpicker" "bare xcb" "$D/cpu.rest.bare" \
         "$(ratio "$tp" "$bare")" "<= 0.25 x bare xcb" "$(holds "$tp <= 0.25 * $bare")"
     row "" "" "" "polling build" "$D/cpu.rest.polling" "$(ratio "$tp" "$(median "$D/cpu.rest.polling")")" "" ""
     tp=$(median "$D/wake.rest.tpicker")
@@ -249,7 +256,7 @@ report() {
         "$(ratio "$tp" "$(median "$D/wake.rest.bare")")" "<= 10 /s" "$(holds "$tp <= 10")"
     row "" "" "" "polling build" "$D/wake.rest.polling" "$(ratio "$tp" "$(median "$D/wake.rest.polling")")" "" ""
     tp=$(median "$D/cpu.moving.tpicker") bare=$(median "$D/cpu.moving.bare")
-    row "eyedropper moving" "% core" "$D/cpu.moving.tpicker" "bare xcb" "$D/cpu.moving.bare" \
+    row "eyedropper + magn., moving" "% core" "$D/cpu.moving.tpicker" "bare xcb" "$D/cpu.moving.bare" \
         "$(ratio "$tp" "$bare")" "<= 2 x bare xcb" "$(holds "$tp <= 2 * $bare")"
     row "" "" "" "polling build" "$D/cpu.moving.polling" "$(ratio "$tp" "$(median "$D/cpu.moving.polling")")" "" ""
     local kind what limit

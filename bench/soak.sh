@@ -5,7 +5,9 @@
 # client holds (xrestop). Nothing may grow after the first minute: memory by at most
 # RSS_SLACK_KIB (256 by default, the allocator's page-level jitter), descriptors and X
 # resources not at all; otherwise the run fails. At the end a key must still capture
-# the colour under the pointer.
+# the colour under the pointer. The magnifier follows the pointer all along, flips at
+# the screen's right and bottom edges, and goes and comes back as the mode is switched
+# off and on once a cycle; at the end it must be beside the pointer.
 #   bench/soak.sh               uses build/app/tpicker (BUILD_DIR=... for another build)
 # Needs xvfb, xdotool, xclip, x11-xserver-utils and xrestop (./build.sh test installs them).
 set -euo pipefail
@@ -36,11 +38,14 @@ xdotool mousemove $((X + 232 + 40)) $((Y + menu + 13 + 36)) click 1
 
 # The pointer sweeps the right part of the screen, away from the window, and the root
 # changes colour every few seconds, so the button shows new readings all the time.
+button_x=$((X + 232 + 40)) button_y=$((Y + menu + 13 + 36))
 (
     colours=('#336699' '#C8641E' '#2E8B57' '#FFFFFF' '#000000' '#808080')
     i=0
     while :; do
         xsetroot -solid "${colours[i % ${#colours[@]}]}"
+        # off and on again: the magnifier goes and comes back
+        xdotool mousemove "$button_x" "$button_y" click 1 sleep 0.1 click 1
         for step in $(seq 0 39); do
             xdotool mousemove $((600 + step * 10)) $((50 + (step * 37) % 650))
             sleep 0.1
@@ -99,6 +104,12 @@ code=$(xclip -selection clipboard -o 2>/dev/null || true)
 if [ "$code" != "#2E8B57" ]; then
     echo "soak: after the run a key captured \"$code\", not #2E8B57" >&2
     failed=1
+fi
+# The magnifier's border, at its corner by the pointer.
+PIXEL_AT=$(dirname "$PICKER")/../bench/pixel_at
+if [ -x "$PIXEL_AT" ]; then
+    corner=$("$PIXEL_AT" $((900 + 24)) $((700 - 24))) # above, flipped: the screen is 1024 x 768
+    [ "$corner" = "#303030" ] || { echo "soak: no magnifier beside the pointer (found $corner)" >&2; failed=1; }
 fi
 [ "$failed" -eq 0 ] && echo "soak: nothing grew after the first minute; the eyedropper still captures"
 exit "$failed"

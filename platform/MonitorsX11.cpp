@@ -40,11 +40,24 @@ bool TMonitorList::nativeEventFilter(const QByteArray& Type, void* Message, qint
     return false;
 }
 
+QVector<QRect> TMonitorList::Monitors(xcb_connection_t* C, std::uint32_t Root)
+{
+    const QRect Whole = RootRect(C, Root);
+    if (!FMonitors.isEmpty())
+        return FMonitors;
+    return Whole.isEmpty() ? QVector<QRect>{} : QVector<QRect>{Whole};
+}
+
+QRect TMonitorList::RootRect(xcb_connection_t* C, std::uint32_t Root)
+{
+    if (Root != FRoot || FStale)
+        Read(C, Root);
+    return FRootRect;
+}
+
 bool TMonitorList::Covers(xcb_connection_t* C, std::uint32_t Root, int X, int Y)
 {
-    if (Root != FRoot)
-        FStale = true;
-    if (FStale)
+    if (Root != FRoot || FStale)
         Read(C, Root);
     if (FMonitors.isEmpty())
         return true;
@@ -59,13 +72,22 @@ void TMonitorList::Read(xcb_connection_t* C, std::uint32_t Root)
     FStale = false;
     FRoot = Root;
     FMonitors.clear();
+    FRootRect = {};
     const xcb_query_extension_reply_t* RandR = xcb_get_extension_data(C, &xcb_randr_id);
     FRandREvents = RandR && RandR->present ? RandR->first_event : 0;
+    // The root's size goes out together with the monitor list: one wait for both.
+    const xcb_get_geometry_cookie_t Geometry = xcb_get_geometry(C, Root);
+    xcb_randr_get_monitors_cookie_t Cookie{};
+    if (FRandREvents)
+        Cookie = xcb_randr_get_monitors(C, Root, 1);
+    if (xcb_get_geometry_reply_t* G = xcb_get_geometry_reply(C, Geometry, nullptr)) {
+        FRootRect = QRect(0, 0, G->width, G->height);
+        std::free(G);
+    }
     if (!FRandREvents)
         return;
     xcb_generic_error_t* Error = nullptr;
-    xcb_randr_get_monitors_reply_t* Reply =
-        xcb_randr_get_monitors_reply(C, xcb_randr_get_monitors(C, Root, 1), &Error);
+    xcb_randr_get_monitors_reply_t* Reply = xcb_randr_get_monitors_reply(C, Cookie, &Error);
     std::free(Error); // a server before RandR 1.5: no monitor list
     if (!Reply)
         return;

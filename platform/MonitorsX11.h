@@ -23,6 +23,10 @@ public:
     void MarkStale() { FStale = true; }
     // Whether (X, Y) of Root lies on an active monitor; a stale list is read over C.
     bool Covers(xcb_connection_t* C, std::uint32_t Root, int X, int Y);
+    // The active monitors, or the whole root on a server without RandR monitors.
+    QVector<QRect> Monitors(xcb_connection_t* C, std::uint32_t Root);
+    // The root's size as of the latest read of the list.
+    QRect RootRect(xcb_connection_t* C, std::uint32_t Root);
 
     bool nativeEventFilter(const QByteArray& Type, void* Message, qintptr*) override;
 
@@ -33,6 +37,7 @@ private:
     std::uint8_t FRandREvents = 0; // RandR's first event code; 0 without RandR
     bool FStale = true;
     QVector<QRect> FMonitors;
+    QRect FRootRect;
 };
 
 } // namespace platform

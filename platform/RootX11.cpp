@@ -60,13 +60,13 @@ const xcb_visualtype_t* RootVisual(const xcb_screen_t* Scr)
     return nullptr;
 }
 
-int BitsPerPixel(const xcb_setup_t* Setup, std::uint8_t Depth)
+const xcb_format_t* PixmapFormat(const xcb_setup_t* Setup, std::uint8_t Depth)
 {
     for (xcb_format_iterator_t F = xcb_setup_pixmap_formats_iterator(Setup); F.rem;
          xcb_format_next(&F))
         if (F.data->depth == Depth)
-            return F.data->bits_per_pixel;
-    return 0;
+            return F.data;
+    return nullptr;
 }
 
 } // namespace
@@ -95,15 +95,23 @@ TRootInfo DescribeRoot(const TReadingConnection& R)
     // Other visual classes would need a colormap lookup per reading; X screens of
     // this century are TrueColor.
     const xcb_visualtype_t* Visual = RootVisual(Scr);
-    const int Bpp = BitsPerPixel(Setup, Scr->root_depth);
+    const xcb_format_t* Pixmap = PixmapFormat(Setup, Scr->root_depth);
+    const int Bpp = Pixmap ? Pixmap->bits_per_pixel : 0;
     if (Visual && Visual->_class == XCB_VISUAL_CLASS_TRUE_COLOR
         && (Bpp == 8 || Bpp == 16 || Bpp == 24 || Bpp == 32)) {
         Info.Format.BytesPerPixel = Bpp / 8;
+        Info.Format.ScanlinePad = Pixmap->scanline_pad ? Pixmap->scanline_pad : 32;
         Info.Format.Red = ChannelOf(Visual->red_mask);
         Info.Format.Green = ChannelOf(Visual->green_mask);
         Info.Format.Blue = ChannelOf(Visual->blue_mask);
     }
     return Info;
+}
+
+int RowStride(const TPixelFormat& Format, int Width)
+{
+    const int Pad = Format.ScanlinePad;
+    return (Width * Format.BytesPerPixel * 8 + Pad - 1) / Pad * Pad / 8;
 }
 
 std::uint32_t DecodePixel(const TPixelFormat& Format, const std::uint8_t* Data)

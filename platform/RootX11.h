@@ -16,6 +16,7 @@ struct TChannel {
 
 struct TPixelFormat {
     int BytesPerPixel = 0; // 0 when pixels of this screen cannot be decoded
+    int ScanlinePad = 32;  // bits each row of an image is padded to
     bool MsbFirst = false;
     TChannel Red, Green, Blue;
 };
@@ -38,5 +39,8 @@ TRootInfo DescribeRoot(const TReadingConnection& R);
 
 // A pixel of an image in Format as $00BBGGRR; Data holds Format.BytesPerPixel bytes.
 std::uint32_t DecodePixel(const TPixelFormat& Format, const std::uint8_t* Data);
+
+// The bytes from the start of one row of a Width pixels wide image to the next.
+int RowStride(const TPixelFormat& Format, int Width);
 
 } // namespace platform

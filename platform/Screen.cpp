@@ -41,6 +41,16 @@ bool GetCursorPos(int& X, int& Y) { return Current().CursorPos(X, Y); }
 
 TScreenNews* ScreenNews() { return Current().News(); }
 
+void SetScreenAreaSide(int Side) { Current().SetAreaSide(Side); }
+
+const TPixelArea& ScreenArea() { return Current().Area(); }
+
+QVector<QRect> ScreenMonitors() { return Current().Monitors(); }
+
+void ScreenVacated(const QRect& R) { Current().Vacated(R); }
+
+bool ScreenSettled(int X, int Y) { return Current().Settled(X, Y); }
+
 void SetScreenBackend(TScreenBackend* Backend) { Installed = Backend; }
 
 TX11Sampler* NativeX11Sampler()

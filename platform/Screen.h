@@ -17,6 +17,16 @@ bool GetCursorPos(int& X, int& Y);
 // The current backend's news of changes; nullptr when it has none to give.
 TScreenNews* ScreenNews();
 
+// Each reading also reads the Side x Side square around its point (0: no square).
+void SetScreenAreaSide(int Side);
+// The square read with the latest reading.
+const TPixelArea& ScreenArea();
+// The monitors in root pixels; empty when unknown.
+QVector<QRect> ScreenMonitors();
+// A window of ours has just left R (see TScreenBackend::Vacated).
+void ScreenVacated(const QRect& R);
+bool ScreenSettled(int X, int Y);
+
 // Replaces the backend (tests use a fake screen); nullptr restores the native one.
 // The caller keeps ownership.
 void SetScreenBackend(TScreenBackend* Backend);

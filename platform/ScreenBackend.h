@@ -3,6 +3,8 @@
 // position, in the physical pixels of the root, and where it can, news of changes
 // between readings so that nobody has to ask a hundred times a second.
 #include <QObject>
+#include <QRect>
+#include <QVector>
 
 #include <cstdint>
 
@@ -28,6 +30,16 @@ signals:
     void ButtonPressed();
 };
 
+// The square of pixels around the latest reading's point, read together with it:
+// Pixels holds Side x Side values row by row, the reading itself in the middle.
+// Points off the screen hold 0xFFFFFFFF. Side 0: nothing was read.
+struct TPixelArea {
+    int Left = 0, Top = 0, Side = 0;
+    QVector<std::uint32_t> Pixels;
+    std::uint32_t At(int Column, int Row) const { return Pixels[Row * Side + Column]; }
+    bool operator==(const TPixelArea&) const = default;
+};
+
 class TScreenBackend {
 public:
     virtual ~TScreenBackend() = default;
@@ -37,6 +49,20 @@ public:
     virtual bool CursorPos(int& X, int& Y) = 0;
     // nullptr when this screen cannot report changes: its reader has to poll.
     virtual TScreenNews* News() { return nullptr; }
+
+    // Side > 0: every ReadPixel also reads the Side x Side square around its point,
+    // in the same request; 0 stops that.
+    virtual void SetAreaSide(int) {}
+    virtual const TPixelArea& Area() const { return FNoArea; }
+    // The monitors, in root pixels; empty when nothing is known of them.
+    virtual QVector<QRect> Monitors() { return {}; }
+    // R showed a window of ours until now: what lies beneath is being drawn again.
+    virtual void Vacated(const QRect&) {}
+    // Whether the pixel at (X, Y) shows the screen again after a Vacated.
+    virtual bool Settled(int, int) { return true; }
+
+private:
+    TPixelArea FNoArea;
 };
 
 } // namespace platform

@@ -21,23 +21,11 @@ struct TFree {
 };
 template <typename T> using TReply = std::unique_ptr<T, TFree>;
 
-xcb_get_image_cookie_t RequestPixel(const TRootInfo& Info, int X, int Y)
+xcb_get_image_cookie_t RequestImage(const TRootInfo& Info, const QRect& R)
 {
-    return xcb_get_image(Info.Connection, XCB_IMAGE_FORMAT_Z_PIXMAP, Info.Root,
-                         std::int16_t(X), std::int16_t(Y), 1, 1, ~std::uint32_t(0));
-}
-
-// A point past the root's current size (it may have been resized since the setup was
-// sent) gets BadMatch. The request is a checked one, so the error comes back here in
-// place of the reply and never reaches an event queue.
-std::uint32_t PixelReply(const TRootInfo& Info, xcb_get_image_cookie_t Cookie)
-{
-    xcb_generic_error_t* Error = nullptr;
-    TReply<xcb_get_image_reply_t> Reply(xcb_get_image_reply(Info.Connection, Cookie, &Error));
-    std::free(Error);
-    if (!Reply || xcb_get_image_data_length(Reply.get()) < Info.Format.BytesPerPixel)
-        return InvalidPixel;
-    return DecodePixel(Info.Format, xcb_get_image_data(Reply.get()));
+    return xcb_get_image(Info.Connection, XCB_IMAGE_FORMAT_Z_PIXMAP, Info.Root, std::int16_t(R.x()),
+                         std::int16_t(R.y()), std::uint16_t(R.width()), std::uint16_t(R.height()),
+                         ~std::uint32_t(0));
 }
 
 bool SameConnection(const TRootInfo& A, const TRootInfo& B)
@@ -56,6 +44,7 @@ bool SentAfter(std::uint32_t EventSequence, unsigned RequestSequence)
 TX11Sampler::TX11Sampler(QObject* Parent, unsigned IgnoreExtensions)
     : TScreenNews(Parent), FWatch(IgnoreExtensions)
 {
+    FClock.start();
 }
 
 TX11Sampler::~TX11Sampler()
@@ -94,9 +83,10 @@ bool TX11Sampler::CursorPosOn(const TRootInfo& Info, int& X, int& Y)
     ForgetPaired(Info);
     const xcb_query_pointer_cookie_t Cookie = xcb_query_pointer(Info.Connection, Info.Root);
     FReadingSequence = Cookie.sequence;
-    if (FPointer.Known && Info.Format.BytesPerPixel)
-        FPaired = {true, Info, FPointer.X, FPointer.Y,
-                   RequestPixel(Info, FPointer.X, FPointer.Y).sequence};
+    if (FPointer.Known && Info.Format.BytesPerPixel) {
+        const QRect Rect = ReadRect(Info, FPointer.X, FPointer.Y);
+        FPaired = {true, Info, FPointer.X, FPointer.Y, Rect, RequestImage(Info, Rect).sequence};
+    }
     xcb_generic_error_t* Error = nullptr;
     TReply<xcb_query_pointer_reply_t> Reply(
         xcb_query_pointer_reply(Info.Connection, Cookie, &Error));
@@ -119,10 +109,11 @@ std::uint32_t TX11Sampler::ReadPixelOn(const TRootInfo& Info, int X, int Y)
 {
     if (FPaired.Pending && SameConnection(FPaired.Root, Info) && FPaired.X == X && FPaired.Y == Y) {
         FPaired.Pending = false;
-        return PixelReply(Info, {FPaired.Sequence});
+        return TakeImage(Info, FPaired.Sequence, FPaired.Rect, X, Y);
     }
     ForgetPaired(Info);
-    return PixelReply(Info, RequestPixel(Info, X, Y));
+    const QRect Rect = ReadRect(Info, X, Y);
+    return TakeImage(Info, RequestImage(Info, Rect).sequence, Rect, X, Y);
 }
 
 // When the server has dropped the connection a call failed on, the root as the
@@ -141,6 +132,7 @@ std::uint32_t TX11Sampler::ReadPixel(int X, int Y)
 {
     // A monitor set or removed since the latest news must count for this reading.
     TakeEvents(true);
+    FArea = {};
     const TRootInfo Info = Root();
     // Protocol coordinates are 16-bit; anything outside that range is off the root
     // (and would wrap round onto it if sent). Parts of the root that no monitor shows
@@ -153,8 +145,13 @@ std::uint32_t TX11Sampler::ReadPixel(int X, int Y)
     const std::uint32_t Pixel = ReadPixelOn(Info, X, Y);
     if (Pixel != InvalidPixel)
         return Pixel;
-    const TRootInfo* Again = RootAfterFailure(Info);
-    return Again && Again->Format.BytesPerPixel ? ReadPixelOn(*Again, X, Y) : InvalidPixel;
+    if (const TRootInfo* Again = RootAfterFailure(Info))
+        return Again->Format.BytesPerPixel ? ReadPixelOn(*Again, X, Y) : InvalidPixel;
+    // The square may have asked past a root that has shrunk since its size was read.
+    if (FAreaSide <= 1)
+        return InvalidPixel;
+    FMonitors.MarkStale();
+    return FMonitors.Covers(Info.Connection, Info.Root, X, Y) ? ReadPixelOn(Info, X, Y) : InvalidPixel;
 }
 
 bool TX11Sampler::CursorPos(int& X, int& Y)
@@ -245,6 +242,7 @@ void TX11Sampler::TakeEvents(bool FromSocket)
             FNews = FNews || After;
             break;
         case TX11Watch::TKind::ScreenChanged:
+            FVacated.Drawn(QRect(E.X, E.Y, E.Width, E.Height), E.Sequence);
             FNews = FNews
                     || (After
                         && (!FPointer.Known

@@ -7,7 +7,10 @@
 #include "ReadingConnection.h"
 #include "RootX11.h"
 #include "ScreenBackend.h"
+#include "VacatedAreas.h"
 #include "WatchX11.h"
+
+#include <QElapsedTimer>
 
 class QSocketNotifier;
 
@@ -28,6 +31,11 @@ public:
     void Listen(bool On) override;
     bool Collect() override;
     void Hold(bool On) override;
+    void SetAreaSide(int Side) override { FAreaSide = Side; }
+    const TPixelArea& Area() const override { return FArea; }
+    QVector<QRect> Monitors() override;
+    void Vacated(const QRect& R) override;
+    bool Settled(int X, int Y) override;
 
     const TReadingConnection& Connection() const { return FConnection; }
     const TX11Watch& Watch() const { return FWatch; }
@@ -40,6 +48,7 @@ private:
         bool Pending = false;
         TRootInfo Root;
         int X = 0, Y = 0;
+        QRect Rect; // what was asked for: the pixel, or the square around it
         unsigned Sequence = 0;
     };
     struct TPointer {
@@ -50,6 +59,8 @@ private:
     const TRootInfo& Root();
     bool CursorPosOn(const TRootInfo& Info, int& X, int& Y);
     std::uint32_t ReadPixelOn(const TRootInfo& Info, int X, int Y);
+    QRect ReadRect(const TRootInfo& Info, int X, int Y);
+    std::uint32_t TakeImage(const TRootInfo& Info, unsigned Sequence, const QRect& Rect, int X, int Y);
     void ForgetPaired(const TRootInfo& Current);
     const TRootInfo* RootAfterFailure(const TRootInfo& Failed);
     void TakeEvents(bool FromSocket);
@@ -60,6 +71,10 @@ private:
     TX11Watch FWatch;
     TPairedReading FPaired;
     TPointer FPointer;
+    int FAreaSide = 0;
+    TPixelArea FArea;
+    TVacatedAreas FVacated;
+    QElapsedTimer FClock;
     unsigned FReadingSequence = 0; // the pointer query of the latest reading
     bool FNews = false;            // news arrived since the latest Collect
     bool FToldFallback = false;

@@ -67,8 +67,10 @@ QString OtherWindow(TPicker& Picker)
     Search.start("xdotool", {"search", "--onlyvisible", "--pid", QString::number(Picker.Process().processId()),
                              "--name", "."});
     Search.waitForFinished();
+    // The live eyedropper's magnifier is no window of the desktop's: it is left out.
     for (const QString& W : QString::fromUtf8(Search.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts))
-        if (W.trimmed() != Picker.WindowId())
+        if (W.trimmed() != Picker.WindowId()
+            && !Tool("xwininfo", {"-id", W.trimmed()}).contains("Override Redirect State: yes"))
             return W.trimmed();
     return {};
 }

@@ -6,6 +6,8 @@
 
 #include <QPoint>
 
+#include <functional>
+
 class TFakeNews : public platform::TScreenNews {
 public:
     bool Listening = false;
@@ -49,11 +51,46 @@ public:
     QPoint LastRead;
     TFakeNews* GivesNews = nullptr; // nullptr: the reader has to poll
 
+    // The screen point by point; unset, every point shows Pixel.
+    std::function<std::uint32_t(int X, int Y)> Image;
+    // A window of ours that covers part of the screen, and what it shows there.
+    std::function<QRect()> Covered;
+    std::uint32_t CoverColour = 0x303030;
+    QVector<QRect> MonitorList;
+    QVector<QRect> VacatedList; // left by our window and not drawn again since
+    int AreaSide = 0;
+    platform::TPixelArea LastArea;
+
+    std::uint32_t At(int X, int Y) const
+    {
+        if (Covered && Covered().contains(X, Y))
+            return CoverColour;
+        return Image ? Image(X, Y) : Pixel;
+    }
     std::uint32_t ReadPixel(int X, int Y) override
     {
         ++Reads;
         LastRead = {X, Y};
-        return Pixel;
+        LastArea = {};
+        if (AreaSide > 0) {
+            const int Half = AreaSide / 2;
+            LastArea = {X - Half, Y - Half, AreaSide, {}};
+            for (int Row = 0; Row < AreaSide; ++Row)
+                for (int Column = 0; Column < AreaSide; ++Column)
+                    LastArea.Pixels << At(X - Half + Column, Y - Half + Row);
+        }
+        return At(X, Y);
+    }
+    void SetAreaSide(int Side) override { AreaSide = Side; }
+    const platform::TPixelArea& Area() const override { return LastArea; }
+    QVector<QRect> Monitors() override { return MonitorList; }
+    void Vacated(const QRect& R) override { VacatedList << R; }
+    bool Settled(int X, int Y) override
+    {
+        for (const QRect& R : VacatedList)
+            if (R.contains(X, Y))
+                return false;
+        return true;
     }
     bool CursorPos(int& X, int& Y) override
     {

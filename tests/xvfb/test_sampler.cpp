@@ -256,6 +256,56 @@ private slots:
         QCOMPARE(NextSequence(Connection()) - QtBefore, 1u);
     }
 
+    // With a square asked for, the reading brings the pixels round its point in the
+    // same request: each the colour a reading of its own gives, the reading in the
+    // middle, and points off the root none.
+    void readsTheSquareWithThePixel_data()
+    {
+        QTest::addColumn<QPoint>("at");
+        QTest::newRow("on the patch's corner") << QPoint(100, 100);
+        QTest::newRow("the root's top left corner") << QPoint(0, 0);
+        QTest::newRow("the root's bottom right corner") << QPoint(Width - 1, Height - 1);
+    }
+    void readsTheSquareWithThePixel()
+    {
+        QFETCH(QPoint, at);
+        if (!QRect(0, 0, Width, Height).contains(at))
+            QSKIP("the root is too small for this point");
+        QVERIFY(SetRootColour(RGBToColor(0xFF, 0, 0)));
+        xcb_connection_t* C = Connection();
+        const xcb_window_t Patch = xcb_generate_id(C);
+        const std::uint32_t Values[] = {FirstScreen()->white_pixel, 1};
+        xcb_create_window(C, XCB_COPY_FROM_PARENT, Patch, FirstScreen()->root, 100, 100, 50, 50, 0,
+                          XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT,
+                          XCB_CW_BACK_PIXEL | XCB_CW_OVERRIDE_REDIRECT, Values);
+        xcb_map_window(C, Patch);
+        Sync();
+        auto Destroy = qScopeGuard([&] {
+            platform::SetScreenAreaSide(0);
+            xcb_destroy_window(C, Patch);
+            Sync();
+        });
+        platform::SetScreenAreaSide(13);
+        platform::ReadScreenPixel(at.x(), at.y());
+        const unsigned Before = NextSequence(ReadingConnection());
+        const TColor Pixel = platform::ReadScreenPixel(at.x(), at.y());
+        QVERIFY(NextSequence(ReadingConnection()) - Before - 1 <= 1);
+        const platform::TPixelArea Area = platform::ScreenArea();
+        QCOMPARE(Area.Side, 13);
+        QCOMPARE(QPoint(Area.Left, Area.Top), at - QPoint(6, 6));
+        QCOMPARE(TColor(Area.At(6, 6)), Pixel);
+        const QRect Root(0, 0, Width, Height);
+        for (int Row = 0; Row < 13; ++Row)
+            for (int Column = 0; Column < 13; ++Column) {
+                const QPoint P(Area.Left + Column, Area.Top + Row);
+                const TColor Want = !Root.contains(P) ? clInvalid
+                                    : QRect(100, 100, 50, 50).contains(P) ? clWhite
+                                                                          : Expected(RGBToColor(0xFF, 0, 0));
+                QVERIFY2(TColor(Area.At(Column, Row)) == Want,
+                         qPrintable(QStringLiteral("at %1,%2").arg(P.x()).arg(P.y())));
+            }
+    }
+
     // A tick asks for the pointer and then for the pixel under it. The pointer query
     // brings along the pixel where the pointer was last seen, so a resting pointer
     // costs two requests a tick and the reading itself none; a moved one gets a fresh

@@ -1,0 +1,217 @@
+#include "Magnifier.h"
+
+#include "MagnifierPlacement.h"
+#include "Screen.h"
+#include "WindowX11.h"
+
+#include <QPainter>
+#include <QWindow>
+
+#include <cmath>
+#include <utility>
+
+namespace {
+
+constexpr std::uint32_t NoPixel = 0xFFFFFFFF;
+const QColor Border(0x30, 0x30, 0x30);
+
+QColor BlockColour(std::uint32_t P)
+{
+    return P == NoPixel ? Border : QColor(int(P & 0xFF), int(P >> 8 & 0xFF), int(P >> 16 & 0xFF));
+}
+
+// A frame that stands out against the centre: dark on light colours, light on dark.
+QColor FrameAgainst(const QColor& C)
+{
+    const int Luma = (299 * C.red() + 587 * C.green() + 114 * C.blue()) / 1000;
+    return Luma >= 128 ? Qt::black : Qt::white;
+}
+
+std::uint32_t Rgb(const QColor& C) { return C.rgb() & 0xFFFFFF; }
+
+QRect Square(int X, int Y)
+{
+    const int Half = TMagnifier::Side / 2;
+    return QRect(X - Half, Y - Half, TMagnifier::Side, TMagnifier::Side);
+}
+
+} // namespace
+
+TMagnifier::TMagnifier(QWidget* Owner)
+    : QWidget(Owner, Qt::ToolTip | Qt::FramelessWindowHint | Qt::X11BypassWindowManagerHint
+                         | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus
+                         | Qt::WindowTransparentForInput)
+{
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    setAttribute(Qt::WA_X11DoNotAcceptFocus);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setFocusPolicy(Qt::NoFocus);
+}
+
+// The window's size in device pixels is a whole number of Qt's units at the current
+// scale, so that the picture reaches the screen one to one.
+void TMagnifier::Measure()
+{
+    const qreal Ratio = devicePixelRatioF();
+    if (Ratio == FRatio)
+        return;
+    FRatio = Ratio;
+    FBlock = std::max(6, int(std::lround(6 * Ratio)));
+    FFrame = std::max(1, int(std::lround(Ratio)));
+    int Units = int(std::ceil((Side * FBlock + 2 * FFrame) / Ratio - 1e-9));
+    for (int Tries = 0; Tries < 8 && std::abs(Units * Ratio - std::round(Units * Ratio)) > 1e-6; ++Tries)
+        ++Units;
+    FDevice = int(std::lround(Units * Ratio));
+    setFixedSize(Units, Units);
+    FShown = {};
+    FPainted = false;
+}
+
+bool TMagnifier::MakeWay(int X, int Y)
+{
+    if (isVisible() && FPlace.intersects(Square(X, Y))) {
+        const QRect Left = FPlace;
+        const std::optional<QPoint> Corner = PlaceMagnifier({X, Y}, FPlace.size(), platform::ScreenMonitors(), Gap);
+        if (!Corner || !MoveTo(*Corner, true)) {
+            Hide();
+            platform::SettleNativeWindows();
+        }
+        platform::ScreenVacated(Left);
+    }
+    return platform::ScreenSettled(X, Y);
+}
+
+void TMagnifier::Follow(int X, int Y, std::uint32_t Reading, const platform::TPixelArea& Area)
+{
+    Measure();
+    const std::optional<QPoint> Corner =
+        Reading == NoPixel ? std::nullopt
+                           : PlaceMagnifier({X, Y}, {FDevice, FDevice}, platform::ScreenMonitors(), Gap);
+    if (!Corner) {
+        Stop();
+        return;
+    }
+    platform::TPixelArea Shown = Area;
+    if (Shown.Side != Side) // a screen that reads no square: the reading alone
+        Shown = {X - Side / 2, Y - Side / 2, Side, QVector<std::uint32_t>(Side * Side, NoPixel)};
+    Shown.Pixels[(Side / 2) * Side + Side / 2] = Reading;
+    Shown.Left = Shown.Top = 0; // where it was read does not change the picture
+    if (Shown != FShown) {
+        const platform::TPixelArea Before = std::exchange(FShown, Shown);
+        Draw(Before);
+    }
+    if (!isVisible() || *Corner != FPlace.topLeft()) {
+        const QRect Left = Place();
+        MoveTo(*Corner, false);
+        if (!Left.isEmpty())
+            platform::ScreenVacated(Left);
+    }
+}
+
+void TMagnifier::Stop()
+{
+    if (!isVisible())
+        return;
+    const QRect Left = FPlace;
+    Hide();
+    platform::ScreenVacated(Left);
+}
+
+// Places the window natively, in physical pixels; where that cannot be done (not on
+// X11) Qt places it in its own units.
+bool TMagnifier::MoveTo(const QPoint& Corner, bool Settle)
+{
+    FPlace = QRect(Corner, QSize(FDevice, FDevice));
+    if (!isVisible()) {
+        move(QPoint(int(Corner.x() / FRatio), int(Corner.y() / FRatio)));
+        show();
+        if (!FWatchingExposes && windowHandle()) {
+            windowHandle()->installEventFilter(this);
+            FWatchingExposes = true;
+        }
+        // Qt has had the news of the mapping; the moves that follow need not wake it.
+        platform::QuietNativeWindow(winId(), true);
+    }
+    if (!platform::MoveNativeWindow(winId(), Corner.x(), Corner.y(), Settle))
+        move(QPoint(int(Corner.x() / FRatio), int(Corner.y() / FRatio)));
+    return true;
+}
+
+// The picture as solid rectangles in device pixels, painted in order: the border,
+// the blocks of Only (all when Only is empty), and the centre's frame with its block.
+QVector<platform::TBlock> TMagnifier::Blocks(const QVector<bool>& Only) const
+{
+    QVector<platform::TBlock> Out;
+    if (Only.isEmpty())
+        Out.append({QRect(0, 0, FDevice, FDevice), Rgb(Border)});
+    const int Origin = (FDevice - Side * FBlock) / 2;
+    for (int Row = 0; Row < Side; ++Row)
+        for (int Column = 0; Column < Side; ++Column)
+            if (Only.isEmpty() || Only[Row * Side + Column])
+                Out.append({QRect(Origin + Column * FBlock, Origin + Row * FBlock, FBlock, FBlock),
+                            Rgb(BlockColour(FShown.At(Column, Row)))});
+    constexpr int Middle = Side / 2;
+    if (!Only.isEmpty() && !Only[Middle * Side + Middle])
+        return Out;
+    const QColor Edge = FrameAgainst(BlockColour(FShown.At(Middle, Middle)));
+    const QRect Frame(Origin + Middle * FBlock, Origin + Middle * FBlock, FBlock, FBlock);
+    Out.append({QRect(Frame.left(), Frame.top(), FBlock, FFrame), Rgb(Edge)});
+    Out.append({QRect(Frame.left(), Frame.bottom() + 1 - FFrame, FBlock, FFrame), Rgb(Edge)});
+    Out.append({QRect(Frame.left(), Frame.top(), FFrame, FBlock), Rgb(Edge)});
+    Out.append({QRect(Frame.right() + 1 - FFrame, Frame.top(), FFrame, FBlock), Rgb(Edge)});
+    return Out;
+}
+
+// Shows FShown: on X, only the blocks that differ from Before, filled by the server;
+// elsewhere, or before the window has been painted once, through Qt.
+void TMagnifier::Draw(const platform::TPixelArea& Before)
+{
+    FImageStale = true;
+    if (isVisible() && FPainted && Before.Side == Side) {
+        QVector<bool> Changed(Side * Side);
+        for (int I = 0; I < Side * Side; ++I)
+            Changed[I] = Before.Pixels[I] != FShown.Pixels[I];
+        if (platform::FillNativeBlocks(winId(), Blocks(Changed))) {
+            ++FRepaints;
+            FFilledSincePaint = true;
+            return;
+        }
+    }
+    update();
+}
+
+// Qt keeps its own copy of the picture for exposes, which the server's fills leave
+// behind; an expose paints the picture anew instead.
+bool TMagnifier::eventFilter(QObject* Watched, QEvent* Event)
+{
+    if (Event->type() == QEvent::Expose && Watched == windowHandle() && FFilledSincePaint)
+        update();
+    return QWidget::eventFilter(Watched, Event);
+}
+
+// Qt hears of the unmapping, so that it paints the window again when next shown.
+void TMagnifier::Hide()
+{
+    platform::QuietNativeWindow(winId(), false);
+    hide();
+    FPainted = false;
+}
+
+void TMagnifier::paintEvent(QPaintEvent*)
+{
+    ++FRepaints;
+    if (FImageStale) {
+        FImage = QImage(FDevice, FDevice, QImage::Format_RGB32);
+        QPainter Image(&FImage);
+        for (const platform::TBlock& B : Blocks({}))
+            Image.fillRect(B.Rect, QColor::fromRgb(B.Rgb));
+        Image.end();
+        FImage.setDevicePixelRatio(FRatio);
+        FImageStale = false;
+    }
+    QPainter P(this);
+    P.drawImage(QPointF(0, 0), FImage);
+    FPainted = true;
+    FFilledSincePaint = false;
+}

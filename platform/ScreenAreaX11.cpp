@@ -1,0 +1,95 @@
+// The X11 sampler's square round each reading, and the places a window of ours has
+// just left, which readings wait on until they have been drawn again.
+#include "ScreenX11.h"
+
+#include <cstdlib>
+#include <memory>
+
+// X headers last: their macros clash with Qt's.
+#include <xcb/xcb.h>
+
+namespace platform {
+namespace {
+
+constexpr std::uint32_t InvalidPixel = 0xFFFFFFFF;
+
+struct TFree {
+    void operator()(void* P) const { std::free(P); }
+};
+
+} // namespace
+
+// What a reading at (X, Y) asks for: the pixel alone, or with a square wanted, the
+// square around it as far as it lies on the root (a bigger request would fail).
+QRect TX11Sampler::ReadRect(const TRootInfo& Info, int X, int Y)
+{
+    const QRect Pixel(X, Y, 1, 1);
+    if (FAreaSide <= 1)
+        return Pixel;
+    const int Half = FAreaSide / 2;
+    const QRect R = QRect(X - Half, Y - Half, FAreaSide, FAreaSide)
+                        .intersected(FMonitors.RootRect(Info.Connection, Info.Root));
+    return R.contains(X, Y) ? R : Pixel;
+}
+
+// The reading at (X, Y) from the image of Rect, and the square around it from the
+// same image. A point past the root's current size (it may have shrunk since) gets
+// BadMatch; the request is a checked one, so the error comes back here in place of
+// the reply and never reaches an event queue.
+std::uint32_t TX11Sampler::TakeImage(const TRootInfo& Info, unsigned Sequence, const QRect& Rect, int X, int Y)
+{
+    xcb_generic_error_t* Error = nullptr;
+    std::unique_ptr<xcb_get_image_reply_t, TFree> Reply(xcb_get_image_reply(Info.Connection, {Sequence}, &Error));
+    std::free(Error);
+    const int Stride = RowStride(Info.Format, Rect.width());
+    const int Needed = Stride * (Rect.height() - 1) + Rect.width() * Info.Format.BytesPerPixel;
+    if (!Reply || xcb_get_image_data_length(Reply.get()) < Needed)
+        return InvalidPixel;
+    const std::uint8_t* Data = xcb_get_image_data(Reply.get());
+    auto PixelAt = [&](int PX, int PY) {
+        return DecodePixel(Info.Format, Data + (PY - Rect.y()) * Stride
+                                            + (PX - Rect.x()) * Info.Format.BytesPerPixel);
+    };
+    const std::uint32_t Pixel = PixelAt(X, Y);
+    if (FAreaSide > 1) {
+        const int Half = FAreaSide / 2;
+        FArea = {X - Half, Y - Half, FAreaSide, QVector<std::uint32_t>(FAreaSide * FAreaSide, InvalidPixel)};
+        for (int Row = 0; Row < FAreaSide; ++Row)
+            for (int Column = 0; Column < FAreaSide; ++Column) {
+                const int PX = FArea.Left + Column, PY = FArea.Top + Row;
+                if (Rect.contains(PX, PY) && FMonitors.Covers(Info.Connection, Info.Root, PX, PY))
+                    FArea.Pixels[Row * FAreaSide + Column] = PixelAt(PX, PY);
+            }
+    }
+    return Pixel;
+}
+
+QVector<QRect> TX11Sampler::Monitors()
+{
+    TakeEvents(true);
+    const TRootInfo Info = Root();
+    return Info.Root ? FMonitors.Monitors(Info.Connection, Info.Root) : QVector<QRect>{};
+}
+
+// Drawing reported once the server has handled the request sent here came after the
+// window had left: the caller has sent the move (over Qt's connection) before this.
+// The marker needs no reply.
+void TX11Sampler::Vacated(const QRect& R)
+{
+    std::uint32_t Marker = 0;
+    if (FWatch.Active() && FConnection.OwnConnection()) {
+        Marker = xcb_no_operation(FConnection.Connection()).sequence;
+        xcb_flush(FConnection.Connection());
+    }
+    FVacated.Add(R, Marker, FClock.elapsed());
+}
+
+bool TX11Sampler::Settled(int X, int Y)
+{
+    if (FVacated.Empty())
+        return true;
+    TakeEvents(true);
+    return FVacated.Settled(X, Y, FClock.elapsed());
+}
+
+} // namespace platform

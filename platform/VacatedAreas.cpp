@@ -1,0 +1,29 @@
+#include "VacatedAreas.h"
+
+namespace platform {
+
+void TVacatedAreas::Add(const QRect& R, std::uint32_t Marker, std::int64_t Now)
+{
+    if (!R.isEmpty())
+        FAreas.append({R, Marker, Now + Patience});
+}
+
+void TVacatedAreas::Drawn(const QRect& R, std::uint32_t Sequence)
+{
+    // Sequence numbers wrap: "from Marker on" is a signed difference.
+    for (TArea& A : FAreas)
+        if (std::int32_t(Sequence - A.Marker) >= 0)
+            A.Place -= R;
+    FAreas.removeIf([](const TArea& A) { return A.Place.isEmpty(); });
+}
+
+bool TVacatedAreas::Settled(int X, int Y, std::int64_t Now)
+{
+    FAreas.removeIf([Now](const TArea& A) { return Now >= A.Deadline; });
+    for (const TArea& A : FAreas)
+        if (A.Place.contains(QPoint(X, Y)))
+            return false;
+    return true;
+}
+
+} // namespace platform

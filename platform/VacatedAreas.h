@@ -1,0 +1,36 @@
+#pragma once
+// Places a window of ours has just left. Until the windows beneath have drawn there
+// again, the screen may still show the old window's pixels there (a window without a
+// background keeps whatever was on the screen), so nothing is read from them. Each
+// place waits for drawing that began after it was left, pixel by pixel, or for its
+// deadline.
+#include <QRect>
+#include <QRegion>
+#include <QVector>
+
+#include <cstdint>
+
+namespace platform {
+
+class TVacatedAreas {
+public:
+    // ms a place waits at most for drawing that nobody reports
+    static constexpr std::int64_t Patience = 100;
+
+    // R was left; drawing with a sequence number from Marker on came after.
+    void Add(const QRect& R, std::uint32_t Marker, std::int64_t Now);
+    // Drawing in R, reported with the given sequence number.
+    void Drawn(const QRect& R, std::uint32_t Sequence);
+    bool Settled(int X, int Y, std::int64_t Now);
+    bool Empty() const { return FAreas.isEmpty(); }
+
+private:
+    struct TArea {
+        QRegion Place;
+        std::uint32_t Marker;
+        std::int64_t Deadline;
+    };
+    QVector<TArea> FAreas;
+};
+
+} // namespace platform

@@ -1,0 +1,179 @@
+#include "WindowX11.h"
+
+#include <QGuiApplication>
+
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+// X headers last: their macros clash with Qt's.
+#include <xcb/xcb.h>
+
+namespace platform {
+namespace {
+
+xcb_connection_t* QtConnection()
+{
+    auto* X11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    xcb_connection_t* C = X11 ? X11->connection() : nullptr;
+    return C && !xcb_connection_has_error(C) ? C : nullptr;
+}
+
+int Shift(std::uint32_t Mask)
+{
+    int N = 0;
+    while (Mask && !(Mask & 1)) {
+        Mask >>= 1;
+        ++N;
+    }
+    return N;
+}
+
+int Width(std::uint32_t Mask)
+{
+    int N = 0;
+    for (Mask >>= Shift(Mask); Mask & 1; Mask >>= 1)
+        ++N;
+    return N;
+}
+
+// One graphics context for the window painted last, with the channel layout of its
+// visual; made again when another window is painted.
+struct TWindowPen {
+    xcb_window_t Window = XCB_WINDOW_NONE;
+    xcb_gcontext_t Gc = 0;
+    std::uint32_t Masks[3] = {};
+    bool TrueColor = false;
+
+    std::uint32_t Pixel(std::uint32_t Rgb) const
+    {
+        std::uint32_t P = 0;
+        for (int Channel = 0; Channel < 3; ++Channel) {
+            const std::uint32_t Value = Rgb >> (16 - 8 * Channel) & 0xFF;
+            const int Bits = Width(Masks[Channel]);
+            P |= (Bits >= 8 ? Value << (Bits - 8) : Value >> (8 - Bits)) << Shift(Masks[Channel]);
+        }
+        return P;
+    }
+};
+
+TWindowPen Pen;
+
+const TWindowPen* PenFor(xcb_connection_t* C, xcb_window_t Window)
+{
+    if (Pen.Window == Window)
+        return Pen.TrueColor ? &Pen : nullptr;
+    if (Pen.Gc)
+        xcb_free_gc(C, Pen.Gc);
+    Pen = {};
+    Pen.Window = Window;
+    std::unique_ptr<xcb_get_window_attributes_reply_t, decltype(&std::free)> A(
+        xcb_get_window_attributes_reply(C, xcb_get_window_attributes(C, Window), nullptr), &std::free);
+    if (!A)
+        return nullptr;
+    for (auto S = xcb_setup_roots_iterator(xcb_get_setup(C)); S.rem; xcb_screen_next(&S))
+        for (auto D = xcb_screen_allowed_depths_iterator(S.data); D.rem; xcb_depth_next(&D))
+            for (auto V = xcb_depth_visuals_iterator(D.data); V.rem; xcb_visualtype_next(&V))
+                if (V.data->visual_id == A->visual && V.data->_class == XCB_VISUAL_CLASS_TRUE_COLOR) {
+                    Pen.Masks[0] = V.data->red_mask;
+                    Pen.Masks[1] = V.data->green_mask;
+                    Pen.Masks[2] = V.data->blue_mask;
+                    Pen.TrueColor = true;
+                }
+    if (!Pen.TrueColor)
+        return nullptr;
+    Pen.Gc = xcb_generate_id(C);
+    xcb_create_gc(C, Pen.Gc, Window, 0, nullptr);
+    return &Pen;
+}
+
+} // namespace
+
+// Blocks of one colour go in one request, and each row's run of them as one
+// rectangle: the fewer rectangles, the fewer reports of drawing to every client
+// that watches the screen.
+bool FillNativeBlocks(WId Id, const QVector<TBlock>& Blocks)
+{
+    xcb_connection_t* C = QtConnection();
+    const TWindowPen* P = C && Id ? PenFor(C, xcb_window_t(Id)) : nullptr;
+    if (!P)
+        return false;
+    std::vector<std::pair<std::uint32_t, std::vector<xcb_rectangle_t>>> ByColour;
+    for (const TBlock& B : Blocks) {
+        auto It = std::find_if(ByColour.begin(), ByColour.end(), [&](const auto& E) { return E.first == B.Rgb; });
+        if (It == ByColour.end())
+            It = ByColour.insert(ByColour.end(), {B.Rgb, {}});
+        const xcb_rectangle_t R{std::int16_t(B.Rect.x()), std::int16_t(B.Rect.y()), std::uint16_t(B.Rect.width()),
+                                std::uint16_t(B.Rect.height())};
+        xcb_rectangle_t* Last = It->second.empty() ? nullptr : &It->second.back();
+        if (Last && Last->y == R.y && Last->height == R.height && Last->x + Last->width == R.x)
+            Last->width += R.width;
+        else
+            It->second.push_back(R);
+    }
+    // Later blocks lie over earlier ones (the centre's frame over its block): colours
+    // are painted in the order of their last block.
+    std::stable_sort(ByColour.begin(), ByColour.end(), [&](const auto& A, const auto& B) {
+        const auto LastOf = [&](std::uint32_t Rgb) {
+            for (int I = int(Blocks.size()) - 1; I >= 0; --I)
+                if (Blocks[I].Rgb == Rgb)
+                    return I;
+            return -1;
+        };
+        return LastOf(A.first) < LastOf(B.first);
+    });
+    for (const auto& [Rgb, Rects] : ByColour) {
+        const std::uint32_t Foreground = P->Pixel(Rgb);
+        xcb_change_gc(C, P->Gc, XCB_GC_FOREGROUND, &Foreground);
+        xcb_poly_fill_rectangle(C, xcb_window_t(Id), P->Gc, std::uint32_t(Rects.size()), Rects.data());
+    }
+    xcb_flush(C);
+    return true;
+}
+
+void QuietNativeWindow(WId Id, bool Quiet)
+{
+    // The mask Qt chose for the window, read once.
+    static xcb_window_t Known = XCB_WINDOW_NONE;
+    static std::uint32_t QtMask = 0;
+    xcb_connection_t* C = QtConnection();
+    if (!C || !Id)
+        return;
+    if (Known != xcb_window_t(Id)) {
+        std::unique_ptr<xcb_get_window_attributes_reply_t, decltype(&std::free)> A(
+            xcb_get_window_attributes_reply(C, xcb_get_window_attributes(C, xcb_window_t(Id)), nullptr), &std::free);
+        if (!A)
+            return;
+        Known = xcb_window_t(Id);
+        QtMask = A->your_event_mask;
+    }
+    const std::uint32_t Mask = Quiet ? QtMask & ~std::uint32_t(XCB_EVENT_MASK_STRUCTURE_NOTIFY) : QtMask;
+    xcb_change_window_attributes(C, xcb_window_t(Id), XCB_CW_EVENT_MASK, &Mask);
+    xcb_flush(C);
+}
+
+bool MoveNativeWindow(WId Id, int X, int Y, bool Settle)
+{
+    xcb_connection_t* C = QtConnection();
+    if (!C || !Id)
+        return false;
+    const std::uint32_t Where[] = {std::uint32_t(std::int32_t(X)), std::uint32_t(std::int32_t(Y))};
+    xcb_configure_window(C, xcb_window_t(Id), XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, Where);
+    if (Settle)
+        SettleNativeWindows();
+    else
+        xcb_flush(C);
+    return true;
+}
+
+void SettleNativeWindows()
+{
+    // Any reply comes after the server has handled what was sent before its request.
+    if (xcb_connection_t* C = QtConnection())
+        std::free(xcb_get_input_focus_reply(C, xcb_get_input_focus(C), nullptr));
+}
+
+} // namespace platform

@@ -1,0 +1,36 @@
+#pragma once
+// Placing a window of ours in the physical pixels of the X root. Qt places windows
+// in its own scaled coordinates, each screen scaled from its own origin, which can
+// miss a physical pixel by one at fractional scales.
+#include <QRect>
+#include <QVector>
+#include <QtGui/qwindowdefs.h>
+
+#include <cstdint>
+
+namespace platform {
+
+// Moves the top-level X window Id to (X, Y) of the root. With Settle, returns once
+// the server has done it. false when there is no X connection to do it over.
+bool MoveNativeWindow(WId Id, int X, int Y, bool Settle);
+
+// A solid rectangle, in the window's device pixels, of colour 0x00RRGGBB.
+struct TBlock {
+    QRect Rect;
+    std::uint32_t Rgb;
+};
+
+// Fills Blocks straight into the X window Id, by the server, without an image going
+// over the wire. false when that cannot be done (no X connection, a window whose
+// visual is not TrueColor): the caller paints by other means.
+bool FillNativeBlocks(WId Id, const QVector<TBlock>& Blocks);
+
+// Quiet: stops the news of the X window Id's own mapping, moving and resizing, which
+// a window that follows the pointer would otherwise bring a hundred times a second;
+// not Quiet: brings it again (Qt needs it to paint the window when next mapped).
+void QuietNativeWindow(WId Id, bool Quiet);
+
+// Returns once the server has handled everything sent over Qt's connection so far.
+void SettleNativeWindows();
+
+} // namespace platform
