@@ -333,7 +333,20 @@ void TestE2EKeyboardHold::manySwitchesLeaveNothingHeld()
     MoveTo(Button);
     Xdotool({"click", "--repeat", "100", "--delay", "40", "1"});
     MoveTo(OnTheRoot);
-    QTRY_COMPARE(Face(), ColorToQColor(clBtnFace)); // an even number of clicks: off
+    // An even number of clicks ends with the mode off. A window manager short of CPU
+    // may merge two of them: its own click grab holds the pointer, and the picker gets
+    // the press of one and the release of the next. Then the mode ends on. Either way
+    // the keyboard must be held exactly while the mode is on.
+    const QColor Off = ColorToQColor(clBtnFace);
+    QVERIFY(Eventually([&] { return Face() == Off || Face() == Blue; }));
+    QTest::qWait(500); // let any click still queued in the picker land
+    if (Face() == Blue) {
+        qInfo("the window manager merged two clicks: the mode ended on");
+        QCOMPARE(ProbeKeyboard(), QString("refused"));
+        SwitchMode();
+        MoveTo(OnTheRoot);
+    }
+    QTRY_COMPARE(Face(), Off);
     QTRY_COMPARE(ProbeKeyboard(), QString("taken"));
     SwitchMode();
     MoveTo(OnTheRoot);
