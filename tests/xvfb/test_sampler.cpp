@@ -113,6 +113,30 @@ void CollectXcbMessages(QtMsgType Type, const QMessageLogContext& Context,
         PreviousHandler(Type, Context, Message);
 }
 
+// A white window at 100,100, 50 x 50 over the root, mapped until this goes.
+class TWhitePatch {
+public:
+    TWhitePatch() : FWindow(xcb_generate_id(Connection()))
+    {
+        const std::uint32_t Values[] = {FirstScreen()->white_pixel, 1};
+        xcb_create_window(Connection(), XCB_COPY_FROM_PARENT, FWindow, FirstScreen()->root, 100, 100, 50, 50, 0,
+                          XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT,
+                          XCB_CW_BACK_PIXEL | XCB_CW_OVERRIDE_REDIRECT, Values);
+        xcb_map_window(Connection(), FWindow);
+        Sync();
+    }
+    ~TWhitePatch()
+    {
+        xcb_destroy_window(Connection(), FWindow);
+        Sync();
+    }
+    TWhitePatch(const TWhitePatch&) = delete;
+    TWhitePatch& operator=(const TWhitePatch&) = delete;
+
+private:
+    xcb_window_t FWindow;
+};
+
 } // namespace
 
 class TestSampler : public QObject {
@@ -272,19 +296,8 @@ private slots:
         if (!QRect(0, 0, Width, Height).contains(at))
             QSKIP("the root is too small for this point");
         QVERIFY(SetRootColour(RGBToColor(0xFF, 0, 0)));
-        xcb_connection_t* C = Connection();
-        const xcb_window_t Patch = xcb_generate_id(C);
-        const std::uint32_t Values[] = {FirstScreen()->white_pixel, 1};
-        xcb_create_window(C, XCB_COPY_FROM_PARENT, Patch, FirstScreen()->root, 100, 100, 50, 50, 0,
-                          XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT,
-                          XCB_CW_BACK_PIXEL | XCB_CW_OVERRIDE_REDIRECT, Values);
-        xcb_map_window(C, Patch);
-        Sync();
-        auto Destroy = qScopeGuard([&] {
-            platform::SetScreenAreaSide(0);
-            xcb_destroy_window(C, Patch);
-            Sync();
-        });
+        const TWhitePatch Patch;
+        auto NoSquare = qScopeGuard([] { platform::SetScreenAreaSide(0); });
         platform::SetScreenAreaSide(13);
         platform::ReadScreenPixel(at.x(), at.y());
         const unsigned Before = NextSequence(ReadingConnection());
@@ -314,15 +327,7 @@ private slots:
     {
         QVERIFY(SetRootColour(RGBToColor(0xFF, 0, 0)));
         const TColor Red = Expected(RGBToColor(0xFF, 0, 0));
-        xcb_connection_t* C = Connection();
-        const xcb_window_t Patch = xcb_generate_id(C);
-        const std::uint32_t Values[] = {FirstScreen()->white_pixel, 1};
-        xcb_create_window(C, XCB_COPY_FROM_PARENT, Patch, FirstScreen()->root, 100, 100, 50, 50, 0,
-                          XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT,
-                          XCB_CW_BACK_PIXEL | XCB_CW_OVERRIDE_REDIRECT, Values);
-        xcb_map_window(C, Patch);
-        Sync();
-        auto Destroy = qScopeGuard([&] { xcb_destroy_window(C, Patch); Sync(); });
+        const TWhitePatch Patch;
 
         struct TTick { int PointerX, PointerY; TColor Want; unsigned Requests; };
         const TTick Ticks[] = {
