@@ -155,7 +155,7 @@ eyedropper_latency() { # name
 
 # The polling build at POLLING_REV, from the repository's history, built beside ours.
 build_polling() {
-    local dir=$B/polling
+    local dir=$B/polling-$POLLING_REV # one build per revision asked for
     if [ ! -x "$dir/build/app/tpicker" ]; then
         rm -rf "$dir/src"
         mkdir -p "$dir/src"
