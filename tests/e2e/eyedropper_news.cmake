@@ -4,12 +4,8 @@ pkg_check_modules(XCB_XTEST REQUIRED IMPORTED_TARGET xcb-xtest)
 tavrin_test(test_e2e_eyedropper_news SOURCES test_e2e_eyedropper_news.cpp
             LIBS desktop_support picker PkgConfig::XCB PkgConfig::XCB_XTEST XVFB 1280x1024x24)
 foreach(Compositor xcompmgr picom)
-  add_test(NAME test_e2e_eyedropper_news_${Compositor}
-           COMMAND ${XVFB_RUN} 1280x1024x24 $<TARGET_FILE:test_e2e_eyedropper_news>)
-  set_tests_properties(test_e2e_eyedropper_news_${Compositor} PROPERTIES
-                       ENVIRONMENT "QT_QPA_PLATFORM=xcb;TAVRIN_COMPOSITOR=${Compositor}" TIMEOUT 300)
+  tavrin_xvfb_run(test_e2e_eyedropper_news_${Compositor} test_e2e_eyedropper_news 1280x1024x24
+                  ENV TAVRIN_COMPOSITOR=${Compositor})
 endforeach()
-add_test(NAME test_e2e_eyedropper_news_no_damage
-         COMMAND ${XVFB_RUN} 1280x1024x24 $<TARGET_FILE:test_e2e_eyedropper_news>)
-set_tests_properties(test_e2e_eyedropper_news_no_damage PROPERTIES
-                     ENVIRONMENT "QT_QPA_PLATFORM=xcb;XVFB_ARGS=-extension DAMAGE" TIMEOUT 300)
+tavrin_xvfb_run(test_e2e_eyedropper_news_no_damage test_e2e_eyedropper_news 1280x1024x24
+                ENV "XVFB_ARGS=-extension DAMAGE")

@@ -16,8 +16,5 @@ add_dependencies(test_e2e_keyboard_hold key_recorder grab_probe)
 set_tests_properties(test_e2e_keyboard_hold PROPERTIES
   ENVIRONMENT "QT_QPA_PLATFORM=xcb;TPICKER_TEST_WM=openbox-follow-mouse")
 foreach(WM i3 openbox)
-  add_test(NAME test_e2e_keyboard_hold_${WM}
-           COMMAND ${XVFB_RUN} 1280x1024x24 $<TARGET_FILE:test_e2e_keyboard_hold>)
-  set_tests_properties(test_e2e_keyboard_hold_${WM} PROPERTIES
-    ENVIRONMENT "QT_QPA_PLATFORM=xcb;TPICKER_TEST_WM=${WM}" TIMEOUT 300)
+  tavrin_xvfb_run(test_e2e_keyboard_hold_${WM} test_e2e_keyboard_hold 1280x1024x24 ENV TPICKER_TEST_WM=${WM})
 endforeach()
