@@ -101,12 +101,15 @@ void TMagnifier::Follow(int X, int Y, std::uint32_t Reading, const platform::TPi
         const platform::TPixelArea Before = std::exchange(FShown, Shown);
         Draw(Before);
     }
-    if (!isVisible() || *Corner != FPlace.topLeft()) {
-        const QRect Left = Place();
+    const bool Moving = !isVisible() || *Corner != FPlace.topLeft();
+    const QRect Left = Place();
+    if (Moving)
         MoveTo(*Corner, false);
-        if (!Left.isEmpty())
-            platform::ScreenVacated(Left);
-    }
+    // The new blocks and the move reach the server together, and before it hears
+    // that the old place was left.
+    platform::FlushNativeWindows();
+    if (Moving && !Left.isEmpty())
+        platform::ScreenVacated(Left);
 }
 
 void TMagnifier::Stop()

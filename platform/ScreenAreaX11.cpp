@@ -2,6 +2,7 @@
 // just left, which readings wait on until they have been drawn again.
 #include "ScreenX11.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 
@@ -30,6 +31,20 @@ QRect TX11Sampler::ReadRect(const TRootInfo& Info, int X, int Y)
     const QRect R = QRect(X - Half, Y - Half, FAreaSide, FAreaSide)
                         .intersected(FMonitors.RootRect(Info.Connection, Info.Root));
     return R.contains(X, Y) ? R : Pixel;
+}
+
+// What goes out with a pointer query: the square a reading asks for, PairReach
+// wider each way, round the place the pointer was last seen and round the place one
+// more step (at most 2 * PairReach each way) takes it, as far as it lies on the root.
+QRect TX11Sampler::PairRect(const TRootInfo& Info)
+{
+    const int Side = std::max(FAreaSide, 1) + 2 * PairReach;
+    const auto Around = [Side](int X, int Y) { return QRect(X - Side / 2, Y - Side / 2, Side, Side); };
+    const int StepX = std::clamp(FPointer.StepX, -2 * PairReach, 2 * PairReach);
+    const int StepY = std::clamp(FPointer.StepY, -2 * PairReach, 2 * PairReach);
+    return Around(FPointer.X, FPointer.Y)
+        .united(Around(FPointer.X + StepX, FPointer.Y + StepY))
+        .intersected(FMonitors.RootRect(Info.Connection, Info.Root));
 }
 
 // The reading at (X, Y) from the image of Rect, and the square around it from the
@@ -76,6 +91,8 @@ QVector<QRect> TX11Sampler::Monitors()
 // The marker needs no reply.
 void TX11Sampler::Vacated(const QRect& R)
 {
+    // Taken before the window left, the paired image may show it.
+    ForgetPaired(FRoot);
     std::uint32_t Marker = 0;
     if (FWatch.Active() && FConnection.OwnConnection()) {
         Marker = xcb_no_operation(FConnection.Connection()).sequence;

@@ -84,8 +84,9 @@ bool TX11Sampler::CursorPosOn(const TRootInfo& Info, int& X, int& Y)
     const xcb_query_pointer_cookie_t Cookie = xcb_query_pointer(Info.Connection, Info.Root);
     FReadingSequence = Cookie.sequence;
     if (FPointer.Known && Info.Format.BytesPerPixel) {
-        const QRect Rect = ReadRect(Info, FPointer.X, FPointer.Y);
-        FPaired = {true, Info, FPointer.X, FPointer.Y, Rect, RequestImage(Info, Rect).sequence};
+        const QRect Rect = PairRect(Info);
+        if (!Rect.isEmpty())
+            FPaired = {true, Info, Rect, RequestImage(Info, Rect).sequence};
     }
     xcb_generic_error_t* Error = nullptr;
     TReply<xcb_query_pointer_reply_t> Reply(
@@ -99,20 +100,27 @@ bool TX11Sampler::CursorPosOn(const TRootInfo& Info, int& X, int& Y)
         FPointer.Known = false;
         return false;
     }
-    X = FPointer.X = Reply->root_x;
-    Y = FPointer.Y = Reply->root_y;
+    X = Reply->root_x;
+    Y = Reply->root_y;
+    FPointer.StepX = FPointer.Known ? X - FPointer.X : 0;
+    FPointer.StepY = FPointer.Known ? Y - FPointer.Y : 0;
+    FPointer.X = X;
+    FPointer.Y = Y;
     FPointer.Known = true;
     return true;
 }
 
 std::uint32_t TX11Sampler::ReadPixelOn(const TRootInfo& Info, int X, int Y)
 {
-    if (FPaired.Pending && SameConnection(FPaired.Root, Info) && FPaired.X == X && FPaired.Y == Y) {
+    const QRect Rect = ReadRect(Info, X, Y);
+    if (FPaired.Pending && SameConnection(FPaired.Root, Info) && FPaired.Rect.contains(Rect)) {
         FPaired.Pending = false;
-        return TakeImage(Info, FPaired.Sequence, FPaired.Rect, X, Y);
+        const std::uint32_t Pixel = TakeImage(Info, FPaired.Sequence, FPaired.Rect, X, Y);
+        // A root that shrank since its size was read fails the wider request alone.
+        if (Pixel != InvalidPixel || xcb_connection_has_error(Info.Connection))
+            return Pixel;
     }
     ForgetPaired(Info);
-    const QRect Rect = ReadRect(Info, X, Y);
     return TakeImage(Info, RequestImage(Info, Rect).sequence, Rect, X, Y);
 }
 
@@ -242,6 +250,11 @@ void TX11Sampler::TakeEvents(bool FromSocket)
             FNews = FNews || After;
             break;
         case TX11Watch::TKind::ScreenChanged:
+            // Drawing where a window of ours has just left, done after the paired
+            // image was taken: that image may still show the window there.
+            if (FPaired.Pending && SentAfter(E.Sequence, FPaired.Sequence)
+                && FVacated.Touches(QRect(E.X, E.Y, E.Width, E.Height)))
+                ForgetPaired(FRoot);
             FVacated.Drawn(QRect(E.X, E.Y, E.Width, E.Height), E.Sequence);
             FNews = FNews
                     || (After

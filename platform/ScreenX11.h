@@ -41,25 +41,29 @@ public:
     const TX11Watch& Watch() const { return FWatch; }
 
 private:
-    // The pointer query goes out together with a reading of the pixel where the
-    // pointer was last seen. While the pointer rests, that is the pixel asked for
-    // next, and its reply has come back with the pointer's: one wait a tick.
+    // The pointer query goes out together with a reading round the places the
+    // pointer is expected at: where it was last seen, and one more step of the size
+    // it took last, with PairReach pixels to spare each way. While the pointer rests
+    // or moves at an even pace, the next reading lies inside it, and its reply has
+    // come back with the pointer's: one wait a tick.
+    static constexpr int PairReach = 8;
     struct TPairedReading {
         bool Pending = false;
         TRootInfo Root;
-        int X = 0, Y = 0;
-        QRect Rect; // what was asked for: the pixel, or the square around it
+        QRect Rect; // what was asked for
         unsigned Sequence = 0;
     };
     struct TPointer {
         bool Known = false;
         int X = 0, Y = 0;
+        int StepX = 0, StepY = 0; // from the position seen before
     };
 
     const TRootInfo& Root();
     bool CursorPosOn(const TRootInfo& Info, int& X, int& Y);
     std::uint32_t ReadPixelOn(const TRootInfo& Info, int X, int Y);
     QRect ReadRect(const TRootInfo& Info, int X, int Y);
+    QRect PairRect(const TRootInfo& Info);
     std::uint32_t TakeImage(const TRootInfo& Info, unsigned Sequence, const QRect& Rect, int X, int Y);
     void ForgetPaired(const TRootInfo& Current);
     const TRootInfo* RootAfterFailure(const TRootInfo& Failed);

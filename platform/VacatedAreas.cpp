@@ -11,10 +11,14 @@ void TVacatedAreas::Add(const QRect& R, std::uint32_t Marker, std::int64_t Now)
 void TVacatedAreas::Drawn(const QRect& R, std::uint32_t Sequence)
 {
     // Sequence numbers wrap: "from Marker on" is a signed difference.
+    bool Emptied = false;
     for (TArea& A : FAreas)
-        if (std::int32_t(Sequence - A.Marker) >= 0)
+        if (std::int32_t(Sequence - A.Marker) >= 0 && A.Place.intersects(R)) {
             A.Place -= R;
-    FAreas.removeIf([](const TArea& A) { return A.Place.isEmpty(); });
+            Emptied = Emptied || A.Place.isEmpty();
+        }
+    if (Emptied)
+        FAreas.removeIf([](const TArea& A) { return A.Place.isEmpty(); });
 }
 
 bool TVacatedAreas::Settled(int X, int Y, std::int64_t Now)
@@ -24,6 +28,14 @@ bool TVacatedAreas::Settled(int X, int Y, std::int64_t Now)
         if (A.Place.contains(QPoint(X, Y)))
             return false;
     return true;
+}
+
+bool TVacatedAreas::Touches(const QRect& R) const
+{
+    for (const TArea& A : FAreas)
+        if (A.Place.intersects(R))
+            return true;
+    return false;
 }
 
 } // namespace platform

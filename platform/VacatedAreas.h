@@ -22,6 +22,8 @@ public:
     // Drawing in R, reported with the given sequence number.
     void Drawn(const QRect& R, std::uint32_t Sequence);
     bool Settled(int X, int Y, std::int64_t Now);
+    // Whether R meets a place that still waits for drawing.
+    bool Touches(const QRect& R) const;
     bool Empty() const { return FAreas.isEmpty(); }
 
 private:

@@ -130,8 +130,13 @@ bool FillNativeBlocks(WId Id, const QVector<TBlock>& Blocks)
         xcb_change_gc(C, P->Gc, XCB_GC_FOREGROUND, &Foreground);
         xcb_poly_fill_rectangle(C, xcb_window_t(Id), P->Gc, std::uint32_t(Rects.size()), Rects.data());
     }
-    xcb_flush(C);
     return true;
+}
+
+void FlushNativeWindows()
+{
+    if (xcb_connection_t* C = QtConnection())
+        xcb_flush(C);
 }
 
 void QuietNativeWindow(WId Id, bool Quiet)
@@ -160,12 +165,14 @@ bool MoveNativeWindow(WId Id, int X, int Y, bool Settle)
     xcb_connection_t* C = QtConnection();
     if (!C || !Id)
         return false;
-    const std::uint32_t Where[] = {std::uint32_t(std::int32_t(X)), std::uint32_t(std::int32_t(Y))};
-    xcb_configure_window(C, xcb_window_t(Id), XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, Where);
+    // Raised as it goes: a window shown since (a notification, a menu) would
+    // otherwise cover it, and each move would uncover a strip for Qt to repaint.
+    const std::uint32_t Values[] = {std::uint32_t(std::int32_t(X)), std::uint32_t(std::int32_t(Y)),
+                                    XCB_STACK_MODE_ABOVE};
+    xcb_configure_window(C, xcb_window_t(Id), XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y | XCB_CONFIG_WINDOW_STACK_MODE,
+                         Values);
     if (Settle)
         SettleNativeWindows();
-    else
-        xcb_flush(C);
     return true;
 }
 

@@ -10,8 +10,10 @@
 
 namespace platform {
 
-// Moves the top-level X window Id to (X, Y) of the root. With Settle, returns once
-// the server has done it. false when there is no X connection to do it over.
+// Moves the top-level X window Id to (X, Y) of the root and above every window
+// shown since. With Settle, returns once the server has done it; without, it goes
+// out with the next FlushNativeWindows. false when there is no X connection to do
+// it over.
 bool MoveNativeWindow(WId Id, int X, int Y, bool Settle);
 
 // A solid rectangle, in the window's device pixels, of colour 0x00RRGGBB.
@@ -21,9 +23,13 @@ struct TBlock {
 };
 
 // Fills Blocks straight into the X window Id, by the server, without an image going
-// over the wire. false when that cannot be done (no X connection, a window whose
-// visual is not TrueColor): the caller paints by other means.
+// over the wire; they go out with the next FlushNativeWindows. false when that cannot
+// be done (no X connection, a window whose visual is not TrueColor): the caller
+// paints by other means.
 bool FillNativeBlocks(WId Id, const QVector<TBlock>& Blocks);
+
+// Sends what the calls above have left waiting, in one write.
+void FlushNativeWindows();
 
 // Quiet: stops the news of the X window Id's own mapping, moving and resizing, which
 // a window that follows the pointer would otherwise bring a hundred times a second;

@@ -100,6 +100,7 @@ private slots:
     void liesWholeOnThePointersMonitor();
     void monitorsChangingWhileOn();
     void aJumpOntoItCapturesTheScreenBeneath();
+    void staysAboveAWindowShownOverIt();
     void goneWhenTheModeEndsOrTheWindowCloses();
 
 private:
@@ -297,6 +298,24 @@ void TestE2EMagnifier::aJumpOntoItCapturesTheScreenBeneath()
     QCOMPARE(Tool("xclip", {"-selection", "clipboard", "-o"}), QString("#00AA00"));
     const QRect After = BoxOf(Screenshot(), Border, Window);
     QVERIFY(!After.isEmpty() && !After.contains(Onto));
+}
+
+// A window shown over the magnifier while the mode is on (as a notification may be):
+// the next move brings the whole magnifier back on top.
+void TestE2EMagnifier::staysAboveAWindowShownOverIt()
+{
+    SetRoot(Root);
+    TPicker Picker;
+    const QRect Window = Picker.Geometry();
+    ClickButton(Picker, 1);
+    MoveTo(QPoint(300, 600));
+    const QRect Shown = BoxOf(Screenshot(), Border, Window);
+    QVERIFY2(!Shown.isEmpty(), "no magnifier");
+    // Clear of the pointer, whose warp would otherwise move no pointer on the root.
+    const TMarks Over(Shown.adjusted(0, 0, 40, 40), QColor(0xFF, 0x80, 0x00), false);
+    QVERIFY2(BoxOf(Screenshot(), Border, Window) != Shown, "the window shown later is not over the magnifier");
+    MoveTo(QPoint(303, 602));
+    QCOMPARE(BoxOf(Screenshot(), Border, Window), Shown.translated(3, 2));
 }
 
 void TestE2EMagnifier::goneWhenTheModeEndsOrTheWindowCloses()

@@ -282,27 +282,58 @@ private slots:
 
     // With a square asked for, the reading brings the pixels round its point in the
     // same request: each the colour a reading of its own gives, the reading in the
-    // middle, and points off the root none.
+    // middle, and points off the root none. A reading at the pointer a few pixels
+    // from where it was last seen cuts the same square out of the image that came
+    // with the pointer query.
     void readsTheSquareWithThePixel_data()
     {
         QTest::addColumn<QPoint>("at");
-        QTest::newRow("on the patch's corner") << QPoint(100, 100);
-        QTest::newRow("the root's top left corner") << QPoint(0, 0);
-        QTest::newRow("the root's bottom right corner") << QPoint(Width - 1, Height - 1);
+        QTest::addColumn<QPoint>("pointerFrom"); // (-1, -1): a reading away from the pointer
+        const QPoint Apart(-1, -1);
+        QTest::newRow("on the patch's corner") << QPoint(100, 100) << Apart;
+        QTest::newRow("the root's top left corner") << QPoint(0, 0) << Apart;
+        QTest::newRow("the root's bottom right corner") << QPoint(Width - 1, Height - 1) << Apart;
+        QTest::newRow("pointer onto the patch's corner") << QPoint(100, 100) << QPoint(94, 96);
+        QTest::newRow("pointer off the patch's corner") << QPoint(99, 99) << QPoint(104, 107);
+        QTest::newRow("pointer into the top left corner") << QPoint(0, 0) << QPoint(5, 3);
+        QTest::newRow("pointer into the bottom right corner") << QPoint(Width - 1, Height - 1)
+                                                              << QPoint(Width - 8, Height - 2);
     }
     void readsTheSquareWithThePixel()
     {
         QFETCH(QPoint, at);
+        QFETCH(QPoint, pointerFrom);
         if (!QRect(0, 0, Width, Height).contains(at))
             QSKIP("the root is too small for this point");
         QVERIFY(SetRootColour(RGBToColor(0xFF, 0, 0)));
         const TWhitePatch Patch;
         auto NoSquare = qScopeGuard([] { platform::SetScreenAreaSide(0); });
         platform::SetScreenAreaSide(13);
-        platform::ReadScreenPixel(at.x(), at.y());
+        const bool AtPointer = pointerFrom != QPoint(-1, -1);
+        auto MovePointer = [](const QPoint& P) {
+            return RunTool(QStringLiteral("xdotool"),
+                           {QStringLiteral("mousemove"), QString::number(P.x()), QString::number(P.y())});
+        };
+        int X = 0, Y = 0;
+        if (AtPointer) {
+            // Two readings at rest there, so that no earlier step is taken for a pace.
+            QVERIFY(MovePointer(pointerFrom));
+            for (int I = 0; I < 2; ++I) {
+                QVERIFY(platform::GetCursorPos(X, Y));
+                platform::ReadScreenPixel(X, Y);
+            }
+            QVERIFY(MovePointer(at));
+        } else {
+            platform::ReadScreenPixel(at.x(), at.y());
+        }
         const unsigned Before = NextSequence(ReadingConnection());
+        if (AtPointer) {
+            QVERIFY(platform::GetCursorPos(X, Y));
+            QCOMPARE(QPoint(X, Y), at);
+        }
         const TColor Pixel = platform::ReadScreenPixel(at.x(), at.y());
-        QVERIFY(NextSequence(ReadingConnection()) - Before - 1 <= 1);
+        // The pointer query and its image; a reading alone is one request.
+        QCOMPARE(NextSequence(ReadingConnection()) - Before - 1, AtPointer ? 2u : 1u);
         const platform::TPixelArea Area = platform::ScreenArea();
         QCOMPARE(Area.Side, 13);
         QCOMPARE(QPoint(Area.Left, Area.Top), at - QPoint(6, 6));
@@ -320,9 +351,10 @@ private slots:
     }
 
     // A tick asks for the pointer and then for the pixel under it. The pointer query
-    // brings along the pixel where the pointer was last seen, so a resting pointer
-    // costs two requests a tick and the reading itself none; a moved one gets a fresh
-    // reading at its new place.
+    // brings along the pixels round where the pointer was last seen and round one
+    // more step of its last size, so a pointer that rests or moves at an even pace
+    // costs two requests a tick and the reading itself none; one that jumps gets a
+    // fresh reading at its new place.
     void tickPairsPointerAndPixel()
     {
         QVERIFY(SetRootColour(RGBToColor(0xFF, 0, 0)));
@@ -331,11 +363,17 @@ private slots:
 
         struct TTick { int PointerX, PointerY; TColor Want; unsigned Requests; };
         const TTick Ticks[] = {
-            {10, 10, Red, 3},        // moved: the paired reading is of the old place
+            {10, 10, Red, 3},        // jumped: the paired reading is of the old place
             {10, 10, Red, 2},        // resting
-            {120, 120, clWhite, 3},  // moved onto the patch
-            {120, 120, clWhite, 2},
-            {10, 10, Red, 3},        // and off it again
+            {120, 120, clWhite, 3},  // jumped onto the patch
+            {120, 120, clWhite, 2},  // resting after a jump
+            {124, 117, clWhite, 2},  // a small step
+            {146, 117, clWhite, 3},  // a step too long for the last one's pace
+            {166, 117, Red, 2},      // the same step again, off the patch
+            {186, 117, Red, 2},
+            {186, 117, Red, 2},      // stopped
+            {180, 117, Red, 2},      // back a little
+            {10, 10, Red, 3},        // a jump off it again
         };
         auto Tick = [](int& X, int& Y) {
             return platform::GetCursorPos(X, Y) ? platform::ReadScreenPixel(X, Y) : clInvalid;

@@ -61,6 +61,59 @@ void Destroy(xcb_window_t W)
     Sync();
 }
 
+// A window with no background, so that where a window over it has left the screen
+// keeps that window's pixels until this one draws there again.
+class TKeepingWindow {
+public:
+    explicit TKeepingWindow(const QRect& R) : FRect(R)
+    {
+        xcb_connection_t* C = Connection();
+        FWindow = xcb_generate_id(C);
+        const std::uint32_t Values[] = {XCB_BACK_PIXMAP_NONE, 1};
+        xcb_create_window(C, XCB_COPY_FROM_PARENT, FWindow, FirstScreen()->root, std::int16_t(R.x()),
+                          std::int16_t(R.y()), std::uint16_t(R.width()), std::uint16_t(R.height()), 0,
+                          XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT,
+                          XCB_CW_BACK_PIXMAP | XCB_CW_OVERRIDE_REDIRECT, Values);
+        FGc = xcb_generate_id(C);
+        xcb_create_gc(C, FGc, FWindow, 0, nullptr);
+        xcb_map_window(C, FWindow);
+    }
+    ~TKeepingWindow()
+    {
+        xcb_free_gc(Connection(), FGc);
+        Destroy(FWindow);
+    }
+    void Fill(std::uint32_t Pixel)
+    {
+        xcb_change_gc(Connection(), FGc, XCB_GC_FOREGROUND, &Pixel);
+        const xcb_rectangle_t All{0, 0, std::uint16_t(FRect.width()), std::uint16_t(FRect.height())};
+        xcb_poly_fill_rectangle(Connection(), FWindow, FGc, 1, &All);
+        Sync();
+    }
+
+private:
+    QRect FRect;
+    xcb_window_t FWindow = 0;
+    xcb_gcontext_t FGc = 0;
+};
+
+// The root's pixel at (X, Y) as this test's own connection reads it.
+std::uint32_t ScreenPixel(int X, int Y)
+{
+    xcb_get_image_reply_t* Reply = xcb_get_image_reply(
+        Connection(),
+        xcb_get_image(Connection(), XCB_IMAGE_FORMAT_Z_PIXMAP, FirstScreen()->root, std::int16_t(X),
+                      std::int16_t(Y), 1, 1, ~std::uint32_t(0)),
+        nullptr);
+    std::uint32_t Pixel = 0xFFFFFFFF;
+    if (Reply && xcb_get_image_data_length(Reply) >= 4) {
+        const std::uint8_t* D = xcb_get_image_data(Reply);
+        Pixel = std::uint32_t(D[0] | D[1] << 8 | D[2] << 16);
+    }
+    std::free(Reply);
+    return Pixel;
+}
+
 // One eyedropper reading: the pointer, then the pixel under it.
 std::uint32_t Reading(platform::TX11Sampler& S)
 {
@@ -135,6 +188,47 @@ private slots:
         Destroy(Under);
         Destroy(Elsewhere);
         QVERIFY(NewsArrives(*Sampler)); // the root shows again under the pointer
+    }
+
+    // A window of ours leaves the place under the pointer, and the window beneath
+    // draws there again only after the pointer query, whose image still shows ours.
+    // The reading waits for that drawing and then reads the screen anew, whether the
+    // window left during the tick or before it.
+    void noReadingFromAnImageOfAWindowThatLeft_data()
+    {
+        QTest::addColumn<bool>("leftDuringTheTick");
+        QTest::newRow("left during the tick") << true;
+        QTest::newRow("left before the tick") << false;
+    }
+    void noReadingFromAnImageOfAWindowThatLeft()
+    {
+        QFETCH(bool, leftDuringTheTick);
+        if (FirstScreen()->root_depth != 24)
+            QSKIP("the colours are written as 24-bit pixels");
+        const std::uint32_t Green = 0x00FF00, Magenta = 0xFF00FF;
+        TKeepingWindow Beneath({50, 50, 100, 100});
+        Beneath.Fill(Green);
+        const QRect Ours(60, 60, 40, 40);
+        const xcb_window_t Leaving = Patch(Ours, Magenta);
+        WarpTo(80, 80);
+        QCOMPARE(Reading(*Sampler), Magenta);
+        QCOMPARE(Reading(*Sampler), Magenta); // at rest: the next image comes with the query
+        auto Leave = [&] {
+            xcb_unmap_window(Connection(), Leaving);
+            Sync();
+            Sampler->Vacated(Ours);
+        };
+        if (!leftDuringTheTick)
+            Leave();
+        int X = 0, Y = 0;
+        QVERIFY(Sampler->CursorPos(X, Y));
+        if (leftDuringTheTick)
+            Leave();
+        QCOMPARE(ScreenPixel(X, Y), Magenta); // the place still shows the window that left
+        Beneath.Fill(Green);
+        QTRY_VERIFY(Sampler->Settled(X, Y));
+        QCOMPARE(Sampler->ReadPixel(X, Y), Green);
+        Destroy(Leaving);
     }
 
     // Presses of pointer buttons, for the keyboard hold; the wheel's are no click,
