@@ -13,21 +13,20 @@
 namespace {
 
 constexpr std::uint32_t NoPixel = 0xFFFFFFFF;
-const QColor Border(0x30, 0x30, 0x30);
+constexpr std::uint32_t Border = 0x303030; // 0xRRGGBB
 
-QColor BlockColour(std::uint32_t P)
+// A reading ($00BBGGRR) as 0xRRGGBB; where the screen shows nothing, the border.
+std::uint32_t BlockRgb(std::uint32_t P)
 {
-    return P == NoPixel ? Border : QColor(int(P & 0xFF), int(P >> 8 & 0xFF), int(P >> 16 & 0xFF));
+    return P == NoPixel ? Border : (P & 0xFF) << 16 | (P & 0xFF00) | (P >> 16 & 0xFF);
 }
 
 // A frame that stands out against the centre: dark on light colours, light on dark.
-QColor FrameAgainst(const QColor& C)
+std::uint32_t FrameAgainst(std::uint32_t Rgb)
 {
-    const int Luma = (299 * C.red() + 587 * C.green() + 114 * C.blue()) / 1000;
-    return Luma >= 128 ? Qt::black : Qt::white;
+    const std::uint32_t Luma = (299 * (Rgb >> 16) + 587 * (Rgb >> 8 & 0xFF) + 114 * (Rgb & 0xFF)) / 1000;
+    return Luma >= 128 ? 0x000000 : 0xFFFFFF;
 }
-
-std::uint32_t Rgb(const QColor& C) { return C.rgb() & 0xFFFFFF; }
 
 QRect Square(int X, int Y)
 {
@@ -146,23 +145,24 @@ bool TMagnifier::MoveTo(const QPoint& Corner, bool Settle)
 QVector<platform::TBlock> TMagnifier::Blocks(const QVector<bool>& Only) const
 {
     QVector<platform::TBlock> Out;
+    Out.reserve(Side * Side + 5);
     if (Only.isEmpty())
-        Out.append({QRect(0, 0, FDevice, FDevice), Rgb(Border)});
+        Out.append({QRect(0, 0, FDevice, FDevice), Border});
     const int Origin = (FDevice - Side * FBlock) / 2;
     for (int Row = 0; Row < Side; ++Row)
         for (int Column = 0; Column < Side; ++Column)
             if (Only.isEmpty() || Only[Row * Side + Column])
                 Out.append({QRect(Origin + Column * FBlock, Origin + Row * FBlock, FBlock, FBlock),
-                            Rgb(BlockColour(FShown.At(Column, Row)))});
+                            BlockRgb(FShown.At(Column, Row))});
     constexpr int Middle = Side / 2;
     if (!Only.isEmpty() && !Only[Middle * Side + Middle])
         return Out;
-    const QColor Edge = FrameAgainst(BlockColour(FShown.At(Middle, Middle)));
+    const std::uint32_t Edge = FrameAgainst(BlockRgb(FShown.At(Middle, Middle)));
     const QRect Frame(Origin + Middle * FBlock, Origin + Middle * FBlock, FBlock, FBlock);
-    Out.append({QRect(Frame.left(), Frame.top(), FBlock, FFrame), Rgb(Edge)});
-    Out.append({QRect(Frame.left(), Frame.bottom() + 1 - FFrame, FBlock, FFrame), Rgb(Edge)});
-    Out.append({QRect(Frame.left(), Frame.top(), FFrame, FBlock), Rgb(Edge)});
-    Out.append({QRect(Frame.right() + 1 - FFrame, Frame.top(), FFrame, FBlock), Rgb(Edge)});
+    Out.append({QRect(Frame.left(), Frame.top(), FBlock, FFrame), Edge});
+    Out.append({QRect(Frame.left(), Frame.bottom() + 1 - FFrame, FBlock, FFrame), Edge});
+    Out.append({QRect(Frame.left(), Frame.top(), FFrame, FBlock), Edge});
+    Out.append({QRect(Frame.right() + 1 - FFrame, Frame.top(), FFrame, FBlock), Edge});
     return Out;
 }
 

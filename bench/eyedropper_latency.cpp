@@ -1,12 +1,21 @@
-// eyedropper_latency move|change BUTTON_X BUTTON_Y [COUNT]: how soon a running
-// eyedropper shows a new colour. COUNT isolated events (200 unless told), 20-45 ms
-// apart at random phases: "move" moves the pointer (XTest) between two halves of a
-// window of its own in different colours; "change" repaints that window under the
-// resting pointer. After each event it watches the pixel (BUTTON_X, BUTTON_Y) of the
-// eyedropper's button with 1x1 GetImage until it shows the new colour. Prints the
+// eyedropper_latency move|change BUTTON_X BUTTON_Y [COUNT] [--poll]: how soon a
+// running eyedropper shows a new colour. COUNT isolated events (200 unless told),
+// 20-45 ms apart at random phases: "move" moves the pointer (XTest) between two halves
+// of a window of its own in different colours; "change" repaints that window under
+// the resting pointer. After each event it watches the pixel (BUTTON_X, BUTTON_Y) of
+// the eyedropper's button with 1x1 GetImage until it shows the new colour. Prints the
 // median and the 99th percentile in ms, and how many events were never shown.
+//
+// The pixel is read again each time the server reports drawing over it (DAMAGE), and
+// at least every 2 ms besides, so the watch itself takes next to no CPU from the
+// eyedropper it measures. With --poll (or on a server without DAMAGE) it reads the
+// pixel every 100 us instead, which on a machine of few cores competes with the
+// eyedropper and the server for them.
+#include <xcb/damage.h>
 #include <xcb/xcb.h>
 #include <xcb/xtest.h>
+
+#include <poll.h>
 
 #include <algorithm>
 #include <chrono>
@@ -14,6 +23,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <random>
 #include <thread>
 #include <vector>
@@ -56,6 +66,56 @@ void MoveTo(const TScreen& S, int X, int Y)
     xcb_test_fake_input(S.C, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, S.Root, std::int16_t(X), std::int16_t(Y), 0);
 }
 
+// Drawing over one pixel of the root, as the server reports it.
+class TDrawingWatch {
+public:
+    TDrawingWatch(const TScreen& S, int X, int Y) : FS(S), FX(X), FY(Y)
+    {
+        const xcb_query_extension_reply_t* Ext = xcb_get_extension_data(S.C, &xcb_damage_id);
+        xcb_damage_query_version_reply_t* V =
+            Ext && Ext->present ? xcb_damage_query_version_reply(S.C, xcb_damage_query_version(S.C, 1, 1), nullptr)
+                                : nullptr;
+        if (!V)
+            return;
+        std::free(V);
+        FFirstEvent = Ext->first_event;
+        FDamage = xcb_generate_id(S.C);
+        xcb_damage_create(S.C, FDamage, S.Root, XCB_DAMAGE_REPORT_LEVEL_RAW_RECTANGLES);
+        xcb_flush(S.C);
+    }
+    bool Works() const { return FDamage != 0; }
+    // Waits at most Ms for drawing over the pixel; true when some came. Other
+    // events are dropped.
+    bool Wait(int Ms)
+    {
+        const auto Until = TClock::now() + std::chrono::milliseconds(Ms);
+        for (;;) {
+            while (xcb_generic_event_t* E = xcb_poll_for_event(FS.C)) {
+                bool Over = false;
+                if ((E->response_type & 0x7F) == FFirstEvent + XCB_DAMAGE_NOTIFY) {
+                    const auto* D = reinterpret_cast<const xcb_damage_notify_event_t*>(E);
+                    Over = FX >= D->area.x && FX < D->area.x + D->area.width && FY >= D->area.y
+                           && FY < D->area.y + D->area.height;
+                }
+                std::free(E);
+                if (Over)
+                    return true;
+            }
+            const auto Left = std::chrono::duration_cast<std::chrono::milliseconds>(Until - TClock::now()).count();
+            if (Left <= 0)
+                return false;
+            pollfd P{xcb_get_file_descriptor(FS.C), POLLIN, 0};
+            poll(&P, 1, int(Left));
+        }
+    }
+
+private:
+    const TScreen& FS;
+    int FX, FY;
+    std::uint8_t FFirstEvent = 0;
+    xcb_damage_damage_t FDamage = 0;
+};
+
 double Quantile(std::vector<double> V, double Q)
 {
     if (V.empty())
@@ -69,12 +129,13 @@ double Quantile(std::vector<double> V, double Q)
 int main(int argc, char* argv[])
 {
     if (argc < 4 || (std::strcmp(argv[1], "move") && std::strcmp(argv[1], "change"))) {
-        std::fprintf(stderr, "usage: eyedropper_latency move|change BUTTON_X BUTTON_Y [COUNT]\n");
+        std::fprintf(stderr, "usage: eyedropper_latency move|change BUTTON_X BUTTON_Y [COUNT] [--poll]\n");
         return 2;
     }
     const bool Moves = !std::strcmp(argv[1], "move");
     const int BX = std::atoi(argv[2]), BY = std::atoi(argv[3]);
     const int Count = argc > 4 ? std::atoi(argv[4]) : 200;
+    const bool Poll = argc > 5 && !std::strcmp(argv[5], "--poll");
     TScreen S{xcb_connect(nullptr, nullptr), 0};
     if (xcb_connection_has_error(S.C))
         return 1;
@@ -99,6 +160,12 @@ int main(int argc, char* argv[])
     xcb_flush(S.C);
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
 
+    std::optional<TDrawingWatch> Watch;
+    if (!Poll)
+        Watch.emplace(S, BX, BY);
+    if (Watch && !Watch->Works())
+        Watch.reset();
+
     std::mt19937 Random(12345);
     std::uniform_int_distribution<int> Gap(20000, 45000); // microseconds
     std::vector<double> Latencies;
@@ -120,7 +187,10 @@ int main(int argc, char* argv[])
                 Seen = true;
                 break;
             }
-            std::this_thread::sleep_for(std::chrono::microseconds(100));
+            if (Watch)
+                Watch->Wait(2);
+            else
+                std::this_thread::sleep_for(std::chrono::microseconds(100));
         }
         if (Seen)
             Latencies.push_back(std::chrono::duration<double, std::milli>(TClock::now() - Start).count());

@@ -67,6 +67,18 @@ bool TMonitorList::Covers(xcb_connection_t* C, std::uint32_t Root, int X, int Y)
     return false;
 }
 
+bool TMonitorList::Covers(xcb_connection_t* C, std::uint32_t Root, const QRect& R)
+{
+    if (Root != FRoot || FStale)
+        Read(C, Root);
+    if (FMonitors.isEmpty())
+        return true;
+    for (const QRect& M : FMonitors)
+        if (M.contains(R))
+            return true;
+    return false;
+}
+
 void TMonitorList::Read(xcb_connection_t* C, std::uint32_t Root)
 {
     FStale = false;

@@ -23,6 +23,8 @@ public:
     void MarkStale() { FStale = true; }
     // Whether (X, Y) of Root lies on an active monitor; a stale list is read over C.
     bool Covers(xcb_connection_t* C, std::uint32_t Root, int X, int Y);
+    // Whether one active monitor holds all of R.
+    bool Covers(xcb_connection_t* C, std::uint32_t Root, const QRect& R);
     // The active monitors, or the whole root on a server without RandR monitors.
     QVector<QRect> Monitors(xcb_connection_t* C, std::uint32_t Root);
     // The root's size as of the latest read of the list.

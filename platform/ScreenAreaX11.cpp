@@ -69,10 +69,13 @@ std::uint32_t TX11Sampler::TakeImage(const TRootInfo& Info, unsigned Sequence, c
     if (FAreaSide > 1) {
         const int Half = FAreaSide / 2;
         FArea = {X - Half, Y - Half, FAreaSide, QVector<std::uint32_t>(FAreaSide * FAreaSide, InvalidPixel)};
+        // Mostly the whole square lies on one monitor, and no pixel needs asking.
+        const QRect Square(FArea.Left, FArea.Top, FAreaSide, FAreaSide);
+        const bool Whole = Rect.contains(Square) && FMonitors.Covers(Info.Connection, Info.Root, Square);
         for (int Row = 0; Row < FAreaSide; ++Row)
             for (int Column = 0; Column < FAreaSide; ++Column) {
                 const int PX = FArea.Left + Column, PY = FArea.Top + Row;
-                if (Rect.contains(PX, PY) && FMonitors.Covers(Info.Connection, Info.Root, PX, PY))
+                if (Whole || (Rect.contains(PX, PY) && FMonitors.Covers(Info.Connection, Info.Root, PX, PY)))
                     FArea.Pixels[Row * FAreaSide + Column] = PixelAt(PX, PY);
             }
     }
@@ -81,7 +84,8 @@ std::uint32_t TX11Sampler::TakeImage(const TRootInfo& Info, unsigned Sequence, c
 
 QVector<QRect> TX11Sampler::Monitors()
 {
-    TakeEvents(true);
+    // Asked for round a reading: a change still in the socket counts at the next.
+    TakeEvents(false);
     const TRootInfo Info = Root();
     return Info.Root ? FMonitors.Monitors(Info.Connection, Info.Root) : QVector<QRect>{};
 }
@@ -104,6 +108,10 @@ void TX11Sampler::Vacated(const QRect& R)
 bool TX11Sampler::Settled(int X, int Y)
 {
     if (FVacated.Empty())
+        return true;
+    // What has come in already first; the socket only if that leaves the point waiting.
+    TakeEvents(false);
+    if (FVacated.Settled(X, Y, FClock.elapsed()))
         return true;
     TakeEvents(true);
     return FVacated.Settled(X, Y, FClock.elapsed());

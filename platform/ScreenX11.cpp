@@ -139,7 +139,8 @@ const TRootInfo* TX11Sampler::RootAfterFailure(const TRootInfo& Failed)
 std::uint32_t TX11Sampler::ReadPixel(int X, int Y)
 {
     // A monitor set or removed since the latest news must count for this reading.
-    TakeEvents(true);
+    // Right after a pointer query, what the server sent before it came with its reply.
+    TakeEvents(!FPaired.Pending);
     FArea = {};
     const TRootInfo Info = Root();
     // Protocol coordinates are 16-bit; anything outside that range is off the root

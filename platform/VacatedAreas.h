@@ -29,6 +29,7 @@ public:
 private:
     struct TArea {
         QRegion Place;
+        QRect Bounds; // of Place: most drawing misses it, and a rectangle says so cheaply
         std::uint32_t Marker;
         std::int64_t Deadline;
     };

@@ -101,34 +101,34 @@ bool FillNativeBlocks(WId Id, const QVector<TBlock>& Blocks)
     const TWindowPen* P = C && Id ? PenFor(C, xcb_window_t(Id)) : nullptr;
     if (!P)
         return false;
-    std::vector<std::pair<std::uint32_t, std::vector<xcb_rectangle_t>>> ByColour;
-    for (const TBlock& B : Blocks) {
-        auto It = std::find_if(ByColour.begin(), ByColour.end(), [&](const auto& E) { return E.first == B.Rgb; });
-        if (It == ByColour.end())
-            It = ByColour.insert(ByColour.end(), {B.Rgb, {}});
+    // The blocks by colour, each colour's in their own order. A view of the screen
+    // mostly has few colours, the newest most likely to come again.
+    struct TColour {
+        std::uint32_t Rgb;
+        int Last; // its last block: later blocks lie over earlier ones
+        std::vector<xcb_rectangle_t> Rects;
+    };
+    std::vector<TColour> Colours;
+    for (int I = 0; I < Blocks.size(); ++I) {
+        const TBlock& B = Blocks[I];
+        auto It = std::find_if(Colours.rbegin(), Colours.rend(), [&](const TColour& E) { return E.Rgb == B.Rgb; });
+        TColour& Colour = It != Colours.rend() ? *It : Colours.emplace_back(TColour{B.Rgb, I, {}});
+        Colour.Last = I;
         const xcb_rectangle_t R{std::int16_t(B.Rect.x()), std::int16_t(B.Rect.y()), std::uint16_t(B.Rect.width()),
                                 std::uint16_t(B.Rect.height())};
-        xcb_rectangle_t* Last = It->second.empty() ? nullptr : &It->second.back();
-        if (Last && Last->y == R.y && Last->height == R.height && Last->x + Last->width == R.x)
-            Last->width += R.width;
+        xcb_rectangle_t* Prev = Colour.Rects.empty() ? nullptr : &Colour.Rects.back();
+        if (Prev && Prev->y == R.y && Prev->height == R.height && Prev->x + Prev->width == R.x)
+            Prev->width += R.width;
         else
-            It->second.push_back(R);
+            Colour.Rects.push_back(R);
     }
-    // Later blocks lie over earlier ones (the centre's frame over its block): colours
-    // are painted in the order of their last block.
-    std::stable_sort(ByColour.begin(), ByColour.end(), [&](const auto& A, const auto& B) {
-        const auto LastOf = [&](std::uint32_t Rgb) {
-            for (int I = int(Blocks.size()) - 1; I >= 0; --I)
-                if (Blocks[I].Rgb == Rgb)
-                    return I;
-            return -1;
-        };
-        return LastOf(A.first) < LastOf(B.first);
-    });
-    for (const auto& [Rgb, Rects] : ByColour) {
-        const std::uint32_t Foreground = P->Pixel(Rgb);
+    // The centre's frame lies over its block: colours are painted in the order of
+    // their last block.
+    std::sort(Colours.begin(), Colours.end(), [](const TColour& A, const TColour& B) { return A.Last < B.Last; });
+    for (const TColour& Colour : Colours) {
+        const std::uint32_t Foreground = P->Pixel(Colour.Rgb);
         xcb_change_gc(C, P->Gc, XCB_GC_FOREGROUND, &Foreground);
-        xcb_poly_fill_rectangle(C, xcb_window_t(Id), P->Gc, std::uint32_t(Rects.size()), Rects.data());
+        xcb_poly_fill_rectangle(C, xcb_window_t(Id), P->Gc, std::uint32_t(Colour.Rects.size()), Colour.Rects.data());
     }
     return true;
 }

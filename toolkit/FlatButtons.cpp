@@ -1,6 +1,7 @@
 #include "FlatButtons.h"
 
 #include <QEvent>
+#include <QPaintEvent>
 #include <QPainter>
 
 namespace {
@@ -8,14 +9,20 @@ namespace {
 // The face in Face with a one-pixel frame just inside R: three overlapping fills,
 // each one call of Qt's span filler. A rectangle stroked with a pen goes through the
 // path stroker instead, which cost more than the whole face on every eyedropper
-// tick, and at a scale of 2 it left the frame lopsided.
-void FillFramed(QPainter& P, const QRect& R, const QColor& Face, const QColor& TopLeft,
+// tick, and at a scale of 2 it left the frame lopsided. A repaint that lies inside
+// the face (a new colour) fills only what it repaints.
+void FillFramed(QPainter& P, const QRect& R, const QRect& Dirty, const QColor& Face, const QColor& TopLeft,
                 const QColor& BottomRight)
 {
+    const QRect Inner = R.adjusted(1, 1, -1, -1);
+    if (Inner.isValid() && Inner.contains(Dirty)) {
+        P.fillRect(Dirty, Face);
+        return;
+    }
     P.fillRect(R, BottomRight);
     if (const QRect Upper = R.adjusted(0, 0, -1, -1); Upper.isValid())
         P.fillRect(Upper, TopLeft);
-    if (const QRect Inner = R.adjusted(1, 1, -1, -1); Inner.isValid())
+    if (Inner.isValid())
         P.fillRect(Inner, Face);
 }
 
@@ -49,7 +56,7 @@ QRect TFlatButtonBase::ColorArea() const
     return OwnFace ? QRect() : rect().adjusted(1, 1, -1, -1);
 }
 
-void TFlatButtonBase::paintEvent(QPaintEvent*)
+void TFlatButtonBase::paintEvent(QPaintEvent* E)
 {
     QPainter P(this);
     const QRect R = rect();
@@ -57,10 +64,10 @@ void TFlatButtonBase::paintEvent(QPaintEvent*)
     const bool Raised = isEnabled() && underMouse() && !isDown();
     const bool Sunken = isEnabled() && isDown();
     if (Raised || Sunken)
-        FillFramed(P, R, Face, ColorToQColor(Raised ? FColorHighLight : FColorShadow),
+        FillFramed(P, R, E->rect(), Face, ColorToQColor(Raised ? FColorHighLight : FColorShadow),
                    ColorToQColor(Raised ? FColorShadow : FColorHighLight));
     else
-        FillFramed(P, R, Face, ColorToQColor(FColorBorder), ColorToQColor(FColorBorder));
+        FillFramed(P, R, E->rect(), Face, ColorToQColor(FColorBorder), ColorToQColor(FColorBorder));
     if (text().isEmpty())
         return;
     P.setFont(font());
