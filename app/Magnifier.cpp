@@ -72,7 +72,7 @@ bool TMagnifier::MakeWay(int X, int Y)
     if (isVisible() && FPlace.intersects(Square(X, Y))) {
         const QRect Left = FPlace;
         const std::optional<QPoint> Corner = PlaceMagnifier({X, Y}, FPlace.size(), platform::ScreenMonitors(), Gap);
-        if (!Corner || !MoveTo(*Corner, true)) {
+        if (!Corner || !MoveTo(*Corner)) {
             Hide();
             platform::SettleNativeWindows();
         }
@@ -103,12 +103,12 @@ void TMagnifier::Follow(int X, int Y, std::uint32_t Reading, const platform::TPi
     const bool Moving = !isVisible() || *Corner != FPlace.topLeft();
     const QRect Left = Place();
     if (Moving)
-        MoveTo(*Corner, false);
-    // The new blocks and the move reach the server together, and before it hears
-    // that the old place was left.
-    platform::FlushNativeWindows();
+        MoveTo(*Corner);
+    // The new blocks, the move and the marker of the place left reach the server
+    // together, in that order.
     if (Moving && !Left.isEmpty())
         platform::ScreenVacated(Left);
+    platform::FlushNativeWindows();
 }
 
 void TMagnifier::Stop()
@@ -122,7 +122,7 @@ void TMagnifier::Stop()
 
 // Places the window natively, in physical pixels; where that cannot be done (not on
 // X11) Qt places it in its own units.
-bool TMagnifier::MoveTo(const QPoint& Corner, bool Settle)
+bool TMagnifier::MoveTo(const QPoint& Corner)
 {
     FPlace = QRect(Corner, QSize(FDevice, FDevice));
     if (!isVisible()) {
@@ -134,8 +134,10 @@ bool TMagnifier::MoveTo(const QPoint& Corner, bool Settle)
         }
         // Qt has had the news of the mapping; the moves that follow need not wake it.
         platform::QuietNativeWindow(winId(), true);
+        // The window is moved and drawn over another connection than Qt made it on.
+        platform::SettleNativeWindows();
     }
-    if (!platform::MoveNativeWindow(winId(), Corner.x(), Corner.y(), Settle))
+    if (!platform::MoveNativeWindow(winId(), Corner.x(), Corner.y()))
         move(QPoint(int(Corner.x() / FRatio), int(Corner.y() / FRatio)));
     return true;
 }

@@ -38,7 +38,7 @@ protected:
 
 private:
     void Measure();
-    bool MoveTo(const QPoint& Corner, bool Settle);
+    bool MoveTo(const QPoint& Corner);
     QVector<platform::TBlock> Blocks(const QVector<bool>& Only) const;
     void Draw(const platform::TPixelArea& Before);
     void Hide();

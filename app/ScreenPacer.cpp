@@ -42,7 +42,7 @@ void TScreenPacer::Stop()
 // reading, further arrivals wait in the socket, so a flood wakes us once a reading.
 void TScreenPacer::Arrived()
 {
-    if (!FSchedule || !FNews || !FNews->Collect())
+    if (!FSchedule || !FNews || !FNews->Collect(true))
         return;
     FSchedule->News();
     Plan();
@@ -64,7 +64,9 @@ void TScreenPacer::Due()
         Start(FInterval, Tick);
         return;
     }
-    if (FNews && FNews->Collect())
+    // What came in with the reading's replies; what waits in the socket either ends
+    // the quiet spell below or wakes us as it comes.
+    if (FNews && FNews->Collect(false))
         FSchedule->News();
     // A reading of news usually repaints the button, and the server reports that
     // drawing (and whatever else the screen did meanwhile) a moment later. None of it
@@ -81,7 +83,7 @@ bool TScreenPacer::EndQuiet()
     if (!FQuiet)
         return true;
     FQuiet = false;
-    if (FNews && FNews->Collect())
+    if (FNews && FNews->Collect(true))
         FSchedule->News();
     if (FSchedule->Due() <= Now())
         return true;

@@ -91,8 +91,9 @@ QVector<QRect> TX11Sampler::Monitors()
 }
 
 // Drawing reported once the server has handled the request sent here came after the
-// window had left: the caller has sent the move (over Qt's connection) before this.
-// The marker needs no reply.
+// window had left: the caller has sent the move before this (over this connection,
+// see DrawingConnection in WindowX11.cpp), or hidden the window and waited for Qt's
+// connection. The marker needs no reply.
 void TX11Sampler::Vacated(const QRect& R)
 {
     // Taken before the window left, the paired image may show it.

@@ -19,7 +19,9 @@ public:
     // Subscribes to the notifications, or ends the subscription.
     virtual void Listen(bool On) = 0;
     // Takes in what has arrived; true when any of it came after the latest reading.
-    virtual bool Collect() = 0;
+    // Unread: also what still waits to be read (else that raises Arrived later, or
+    // waits for the next Collect while held).
+    virtual bool Collect(bool Unread) = 0;
     // While held, arrivals wait (for Collect) and raise no signal.
     virtual void Hold(bool On) = 0;
 

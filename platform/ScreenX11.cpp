@@ -221,9 +221,9 @@ void TX11Sampler::Hold(bool On)
         FNotifier->setEnabled(!On && FWatch.Active());
 }
 
-bool TX11Sampler::Collect()
+bool TX11Sampler::Collect(bool Unread)
 {
-    TakeEvents(true);
+    TakeEvents(Unread);
     const bool News = FNews || xcb_connection_has_error(FConnection.Connection());
     FNews = false;
     return News;

@@ -29,7 +29,7 @@ public:
     // missing or the readings had to move to Qt's connection.
     TScreenNews* News() override;
     void Listen(bool On) override;
-    bool Collect() override;
+    bool Collect(bool Unread) override;
     void Hold(bool On) override;
     void SetAreaSide(int Side) override { FAreaSide = Side; }
     const TPixelArea& Area() const override { return FArea; }

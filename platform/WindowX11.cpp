@@ -1,5 +1,7 @@
 #include "WindowX11.h"
 
+#include "ScreenX11.h"
+
 #include <QGuiApplication>
 
 #include <cstdint>
@@ -20,6 +22,20 @@ xcb_connection_t* QtConnection()
     auto* X11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
     xcb_connection_t* C = X11 ? X11->connection() : nullptr;
     return C && !xcb_connection_has_error(C) ? C : nullptr;
+}
+
+// Our windows are drawn and moved over the connection the screen is read over: the
+// server then takes the drawing, the move and the marker of the place left (see
+// TX11Sampler::Vacated) in the order they were sent, in one write. Qt's connection
+// where the screen is not read over X.
+xcb_connection_t* DrawingConnection()
+{
+    if (TX11Sampler* Sampler = NativeX11Sampler()) {
+        xcb_connection_t* C = Sampler->Connection().Connection();
+        if (C && !xcb_connection_has_error(C))
+            return C;
+    }
+    return QtConnection();
 }
 
 int Shift(std::uint32_t Mask)
@@ -43,6 +59,7 @@ int Width(std::uint32_t Mask)
 // One graphics context for the window painted last, with the channel layout of its
 // visual; made again when another window is painted.
 struct TWindowPen {
+    xcb_connection_t* Connection = nullptr;
     xcb_window_t Window = XCB_WINDOW_NONE;
     xcb_gcontext_t Gc = 0;
     std::uint32_t Masks[3] = {};
@@ -64,11 +81,12 @@ TWindowPen Pen;
 
 const TWindowPen* PenFor(xcb_connection_t* C, xcb_window_t Window)
 {
-    if (Pen.Window == Window)
+    if (Pen.Connection == C && Pen.Window == Window)
         return Pen.TrueColor ? &Pen : nullptr;
-    if (Pen.Gc)
+    if (Pen.Gc && Pen.Connection == C)
         xcb_free_gc(C, Pen.Gc);
     Pen = {};
+    Pen.Connection = C;
     Pen.Window = Window;
     std::unique_ptr<xcb_get_window_attributes_reply_t, decltype(&std::free)> A(
         xcb_get_window_attributes_reply(C, xcb_get_window_attributes(C, Window), nullptr), &std::free);
@@ -97,7 +115,7 @@ const TWindowPen* PenFor(xcb_connection_t* C, xcb_window_t Window)
 // that watches the screen.
 bool FillNativeBlocks(WId Id, const QVector<TBlock>& Blocks)
 {
-    xcb_connection_t* C = QtConnection();
+    xcb_connection_t* C = DrawingConnection();
     const TWindowPen* P = C && Id ? PenFor(C, xcb_window_t(Id)) : nullptr;
     if (!P)
         return false;
@@ -135,7 +153,7 @@ bool FillNativeBlocks(WId Id, const QVector<TBlock>& Blocks)
 
 void FlushNativeWindows()
 {
-    if (xcb_connection_t* C = QtConnection())
+    if (xcb_connection_t* C = DrawingConnection())
         xcb_flush(C);
 }
 
@@ -160,9 +178,9 @@ void QuietNativeWindow(WId Id, bool Quiet)
     xcb_flush(C);
 }
 
-bool MoveNativeWindow(WId Id, int X, int Y, bool Settle)
+bool MoveNativeWindow(WId Id, int X, int Y)
 {
-    xcb_connection_t* C = QtConnection();
+    xcb_connection_t* C = DrawingConnection();
     if (!C || !Id)
         return false;
     // Raised as it goes: a window shown since (a notification, a menu) would
@@ -171,8 +189,6 @@ bool MoveNativeWindow(WId Id, int X, int Y, bool Settle)
                                     XCB_STACK_MODE_ABOVE};
     xcb_configure_window(C, xcb_window_t(Id), XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y | XCB_CONFIG_WINDOW_STACK_MODE,
                          Values);
-    if (Settle)
-        SettleNativeWindows();
     return true;
 }
 

@@ -10,11 +10,15 @@
 
 namespace platform {
 
+// Moving and filling go over the connection the screen is read over, after what was
+// sent there before (a marker of a place left, a reading), and leave Qt's queue
+// alone. A window made over Qt's connection has to be there first
+// (SettleNativeWindows).
+
 // Moves the top-level X window Id to (X, Y) of the root and above every window
-// shown since. With Settle, returns once the server has done it; without, it goes
-// out with the next FlushNativeWindows. false when there is no X connection to do
-// it over.
-bool MoveNativeWindow(WId Id, int X, int Y, bool Settle);
+// shown since; it goes out with the next write (FlushNativeWindows). false when
+// there is no X connection to do it over.
+bool MoveNativeWindow(WId Id, int X, int Y);
 
 // A solid rectangle, in the window's device pixels, of colour 0x00RRGGBB.
 struct TBlock {
@@ -36,7 +40,8 @@ void FlushNativeWindows();
 // not Quiet: brings it again (Qt needs it to paint the window when next mapped).
 void QuietNativeWindow(WId Id, bool Quiet);
 
-// Returns once the server has handled everything sent over Qt's connection so far.
+// Returns once the server has handled everything sent over Qt's connection so far
+// (showing, hiding, making a window).
 void SettleNativeWindows();
 
 } // namespace platform

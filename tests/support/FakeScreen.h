@@ -25,7 +25,7 @@ public:
     }
     void Listen(bool On) override { Listening = On; }
     void Hold(bool On) override { Held = On; }
-    bool Collect() override
+    bool Collect(bool) override
     {
         ++Collected;
         const bool News = FWaiting;

@@ -125,7 +125,7 @@ std::uint32_t Reading(platform::TX11Sampler& S)
 bool NewsArrives(platform::TX11Sampler& S)
 {
     for (int Waited = 0; Waited < 5000; Waited += 10) {
-        if (S.Collect())
+        if (S.Collect(true))
             return true;
         QTest::qWait(10);
     }
@@ -152,7 +152,7 @@ private slots:
         QCOMPARE(Sampler->News(), Sampler);
         Sampler->Listen(true);
         Reading(*Sampler);
-        QVERIFY(!Sampler->Collect());
+        QVERIFY(!Sampler->Collect(true));
     }
     void cleanup() { delete Sampler; }
 
@@ -167,20 +167,20 @@ private slots:
         QFETCH(bool, warped);
         warped ? WarpTo(200, 100) : DeviceMoveTo(200, 100);
         RoundTrip(*Sampler);
-        QVERIFY(Sampler->Collect());
-        QVERIFY(!Sampler->Collect()); // taken once
+        QVERIFY(Sampler->Collect(true));
+        QVERIFY(!Sampler->Collect(true)); // taken once
         // Motion the reading has already seen is not news.
         warped ? WarpTo(210, 110) : DeviceMoveTo(210, 110);
         Reading(*Sampler);
         RoundTrip(*Sampler);
-        QVERIFY(!Sampler->Collect());
+        QVERIFY(!Sampler->Collect(true));
     }
 
     void drawingIsNewsOnlyUnderThePointer()
     {
         const xcb_window_t Elsewhere = Patch({300, 300, 50, 50}, FirstScreen()->white_pixel);
         RoundTrip(*Sampler);
-        QVERIFY(!Sampler->Collect());
+        QVERIFY(!Sampler->Collect(true));
         // Under a compositing manager the screen changes when it has painted, later.
         const xcb_window_t Under = Patch({0, 0, 100, 100}, FirstScreen()->white_pixel);
         QVERIFY(NewsArrives(*Sampler));
@@ -252,7 +252,7 @@ private slots:
             xcb_test_fake_input(Connection(), Type, std::uint8_t(button), XCB_CURRENT_TIME, XCB_WINDOW_NONE, 0, 0, 0);
         Sync();
         RoundTrip(*Sampler);
-        QVERIFY(!Sampler->Collect());
+        QVERIFY(!Sampler->Collect(true));
         QCOMPARE(Presses.count(), heard ? 1 : 0);
     }
 
@@ -262,12 +262,12 @@ private slots:
         DeviceMoveTo(50, 60);
         const xcb_window_t Under = Patch({0, 0, 100, 100}, FirstScreen()->white_pixel);
         RoundTrip(*Sampler);
-        QVERIFY(!Sampler->Collect());
+        QVERIFY(!Sampler->Collect(true));
         Destroy(Under);
         Sampler->Listen(true);
         DeviceMoveTo(70, 60);
         RoundTrip(*Sampler);
-        QVERIFY(Sampler->Collect());
+        QVERIFY(Sampler->Collect(true));
     }
 
     // A monitor set or removed with xrandr shows only as a ConfigureNotify of the root.
@@ -314,7 +314,7 @@ private slots:
         DeviceMoveTo(333, 222);
         QTRY_COMPARE(([&] { int X = 0, Y = 0; Native->CursorPos(X, Y); return QPoint(X, Y); }()), QPoint(333, 222));
         Pacer.Stop();
-        QVERIFY(!Native->Collect() || !Native->Collect());
+        QVERIFY(!Native->Collect(true) || !Native->Collect(true));
     }
 
     void missingExtensionsMeanPolling_data()
