@@ -16,6 +16,7 @@ TLabel::TLabel(QWidget* Parent) : QWidget(Parent), TControl(static_cast<QWidget&
 void TLabel::SetTransparent(bool V)
 {
     FTransparent = V;
+    FPictures.Forget();
     setAttribute(Qt::WA_OpaquePaintEvent, !V);
     update();
 }
@@ -26,6 +27,7 @@ void TLabel::SetCaption(const QString& V)
         return;
     const QString Old = std::exchange(FCaption, V);
     FLineTexts.clear();
+    FPictures.Forget();
     AdjustSize();
     update();
     AnnounceCaption(*this, Old);
@@ -85,9 +87,23 @@ bool TLabel::SetProperty(std::string_view Prop, const TPropValue& V)
 }
 
 
+// An opaque label that shows the eyedropper's reading repaints on every new colour,
+// and its caption's glyphs are most of that: a colour it has shown lately is copied
+// back from what Qt drew then. A label without text is a fill, cheaper than a copy.
 void TLabel::paintEvent(QPaintEvent*)
 {
     QPainter P(this);
+    const bool Keepable = !FTransparent && isEnabled() && !FCaption.trimmed().isEmpty();
+    const std::uint64_t Key = std::uint64_t(Color()) << 32 | FontColor();
+    if (Keepable && FPictures.Restore(P, rect(), Key))
+        return;
+    Draw(P);
+    if (Keepable)
+        FPictures.Keep(P, rect(), Key);
+}
+
+void TLabel::Draw(QPainter& P)
+{
     if (!FTransparent)
         P.fillRect(rect(), ColorToQColor(Color()));
     P.setFont(font());
@@ -139,6 +155,7 @@ void TLabel::changeEvent(QEvent* E)
 {
     if (E->type() == QEvent::FontChange) {
         FLineTexts.clear();
+        FPictures.Forget();
         AdjustSize();
     }
     // A disabled control lets presses through to the form beneath, as a disabled

@@ -3,6 +3,7 @@
 // that follows the caption within its constraints, greyed text when disabled, a
 // click event. Painting is our own so the background and the greying are exact.
 #include "Component.h"
+#include "KeptPictures.h"
 
 #include <QList>
 #include <QStaticText>
@@ -29,10 +30,12 @@ protected:
 private:
     QStringList Lines() const;
     const QList<QStaticText>& LineTexts();
+    void Draw(QPainter& P);
     void AdjustSize();
     void SetTransparent(bool V);
     QString FCaption;
     QList<QStaticText> FLineTexts; // laid out once per caption and font
+    TKeptPictures FPictures;       // the opaque label in its latest colours
     bool FAutoSize = true;
     bool FTransparent = false;
     int FMinWidth = 0, FMaxWidth = 0, FMinHeight = 0, FMaxHeight = 0;

@@ -89,6 +89,7 @@ private slots:
 
     void ticksShowWhatAPlainDrawingShows_data();
     void ticksShowWhatAPlainDrawingShows();
+    void coloursSeenAgainShowWhatAPlainDrawingShows();
     void switchingOffShowsWhatAPlainDrawingShows();
 
 private:
@@ -136,6 +137,39 @@ void TestEyedropperRepaint::ticksShowWhatAPlainDrawingShows()
     QCOMPARE(Got.size(), Want.size());
     const QString Bad = FirstDifference(Got, Want, AroundTheButton());
     QVERIFY2(Bad.isEmpty(), qPrintable(Bad));
+}
+
+// A colour the label has shown lately is copied back from what was drawn then: the
+// same pixels, also after the mode has been off (another caption at another place)
+// and on again, and when the label's text colour has changed in between.
+void TestEyedropperRepaint::coloursSeenAgainShowWhatAPlainDrawingShows()
+{
+    const TColor A = 0x3C14DC, B = 0x80FFFF, C = 0x000000;
+    const auto Check = [](const char* Step) {
+        const QImage Got = Shown();
+        const QImage Want = DrawnPlainly();
+        QCOMPARE(Got.size(), Want.size());
+        const QString Bad = FirstDifference(Got, Want, AroundTheButton());
+        QVERIFY2(Bad.isEmpty(), qPrintable(QString(Step) + ": " + Bad));
+    };
+    for (const TColor Colour : {A, B, C, A, B, A, C})
+        Tick(Colour);
+    Check("after A B C A B A C");
+    Tick(B);
+    Check("B again");
+    FrmMain->ftbSpoit->click();
+    FrmMain->ftbSpoit->click();
+    Tick(A);
+    Check("A after off and on");
+    Tick(C);
+    Tick(A);
+    Check("A again after off and on");
+    FrmMain->lblSpoitMsg->SetFontColor(0x0000FF);
+    Tick(C);
+    Check("C in another text colour");
+    FrmMain->lblSpoitMsg->SetFontColor(clWindowText);
+    Tick(A);
+    Check("A in the text colour it was first drawn in");
 }
 
 // Off again: the label goes back to one line at its place of rest, and the face and

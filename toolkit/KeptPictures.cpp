@@ -1,0 +1,66 @@
+#include "KeptPictures.h"
+
+#include <QPaintEngine>
+#include <QPainter>
+
+#include <cstring>
+
+QImage* TKeptPictures::Target(QPainter& P, const QRect& Widget, QRect& Place)
+{
+    QPaintEngine* Engine = P.isActive() ? P.paintEngine() : nullptr;
+    QPaintDevice* Device = Engine ? Engine->paintDevice() : nullptr;
+    if (!Device || Device->devType() != QInternal::Image)
+        return nullptr;
+    const QTransform T = P.deviceTransform();
+    if (T.type() > QTransform::TxScale)
+        return nullptr;
+    const QRectF Exact = T.mapRect(QRectF(Widget));
+    Place = Exact.toRect();
+    auto* Image = static_cast<QImage*>(Device);
+    // Written to in place: an image that shares its pixels would copy them first.
+    if (QRectF(Place) != Exact || !Image->rect().contains(Place) || Image->depth() != 32 || !Image->isDetached())
+        return nullptr;
+    return Image;
+}
+
+bool TKeptPictures::Restore(QPainter& P, const QRect& Widget, std::uint64_t Key)
+{
+    QRect Place;
+    QImage* Image = Target(P, Widget, Place);
+    if (!Image || Place != FPlace || Image->format() != FFormat)
+        return false;
+    for (int I = 0; I < FPictures.size(); ++I) {
+        if (FPictures[I].Key != Key)
+            continue;
+        FPictures.move(I, FPictures.size() - 1);
+        const QImage& Pixels = FPictures.last().Pixels;
+        // What this paint may change, in the image's pixels; none set: all of it.
+        const QRegion Clip = P.paintEngine()->systemClip();
+        P.end();
+        for (const QRect& R : Clip.isEmpty() ? QRegion(Place) : Clip & Place)
+            for (int Y = R.top(); Y <= R.bottom(); ++Y)
+                std::memcpy(Image->scanLine(Y) + R.left() * 4,
+                            Pixels.constScanLine(Y - Place.top()) + (R.left() - Place.left()) * 4,
+                            std::size_t(R.width()) * 4);
+        return true;
+    }
+    return false;
+}
+
+void TKeptPictures::Keep(QPainter& P, const QRect& Widget, std::uint64_t Key)
+{
+    QRect Place;
+    QImage* Image = Target(P, Widget, Place);
+    const QRegion Clip = Image ? P.paintEngine()->systemClip() : QRegion();
+    P.end();
+    if (!Image || !(Clip.isEmpty() || (QRegion(Place) - Clip).isEmpty()))
+        return;
+    if (Place != FPlace || Image->format() != FFormat) {
+        FPictures.clear();
+        FPlace = Place;
+        FFormat = Image->format();
+    }
+    FPictures.append({Key, Image->copy(Place)});
+    if (FPictures.size() > Kept)
+        FPictures.removeFirst();
+}

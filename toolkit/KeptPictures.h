@@ -1,0 +1,41 @@
+#pragma once
+// The pixels a widget painted in each of the latest colours it showed, taken from
+// the backing store right after Qt drew them, so that a colour seen again is copied
+// back instead of drawn: the same pixels by construction. For a label that shows the
+// eyedropper's reading, whose caption's glyphs cost the most of each repaint.
+#include <QImage>
+#include <QList>
+#include <QRect>
+
+#include <cstdint>
+
+class QPainter;
+
+class TKeptPictures {
+public:
+    static constexpr int Kept = 16;
+
+    // Copies the picture kept for Key into the place of Widget (its rectangle, in
+    // P's coordinates) on the painter's backing store, within what this paint may
+    // change, and ends the painter. false (the painter untouched) when there is
+    // none: the caller draws.
+    bool Restore(QPainter& P, const QRect& Widget, std::uint64_t Key);
+    // After the caller has drawn all of Widget with P: keeps the picture for Key
+    // (when all of it was drawn in this paint) and ends the painter.
+    void Keep(QPainter& P, const QRect& Widget, std::uint64_t Key);
+    // What the pictures show has changed (caption, font, state).
+    void Forget() { FPictures.clear(); }
+
+private:
+    struct TPicture {
+        std::uint64_t Key;
+        QImage Pixels;
+    };
+    // The backing store image P draws on, and Widget's place there in its pixels;
+    // nullptr where that place is not whole pixels of an image of ours to write.
+    static QImage* Target(QPainter& P, const QRect& Widget, QRect& Place);
+
+    QList<TPicture> FPictures; // newest last
+    QRect FPlace;              // where they were taken
+    int FFormat = 0;           // of the image they were taken from
+};
