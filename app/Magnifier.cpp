@@ -63,6 +63,10 @@ void TMagnifier::Measure()
         ++Units;
     FDevice = int(std::lround(Units * Ratio));
     setFixedSize(Units, Units);
+    // Qt's resize carries the place Qt last knew; it must reach the server before
+    // our next move does, over the other connection.
+    if (isVisible())
+        platform::SettleNativeWindows();
     FShown = {};
     FPainted = false;
 }
@@ -117,6 +121,7 @@ void TMagnifier::Stop()
         return;
     const QRect Left = FPlace;
     Hide();
+    platform::SettleNativeWindows(); // the window is gone before the marker says so
     platform::ScreenVacated(Left);
 }
 

@@ -94,7 +94,8 @@ void TLabel::paintEvent(QPaintEvent*)
 {
     QPainter P(this);
     const bool Keepable = !FTransparent && isEnabled() && !FCaption.trimmed().isEmpty();
-    const std::uint64_t Key = std::uint64_t(Color()) << 32 | FontColor();
+    // The colours as drawn: a system colour follows the palette.
+    const std::uint64_t Key = std::uint64_t(ColorToQColor(Color()).rgb()) << 32 | ColorToQColor(FontColor()).rgb();
     if (Keepable && FPictures.Restore(P, rect(), Key))
         return;
     Draw(P);
