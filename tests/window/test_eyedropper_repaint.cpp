@@ -65,6 +65,18 @@ QString FirstDifference(const QImage& Got, const QImage& Want, const QRect& Area
     return {};
 }
 
+// What the screen shows round the button against the plain drawing: empty when they
+// agree, else the first pixel that differs.
+QString AgainstAPlainDrawing()
+{
+    const QImage Got = Shown();
+    const QImage Want = DrawnPlainly();
+    if (Got.size() != Want.size())
+        return QString("shown %1 x %2, drawn plainly %3 x %4")
+            .arg(Got.width()).arg(Got.height()).arg(Want.width()).arg(Want.height());
+    return FirstDifference(Got, Want, AroundTheButton());
+}
+
 } // namespace
 
 class TestEyedropperRepaint : public QObject {
@@ -132,10 +144,7 @@ void TestEyedropperRepaint::ticksShowWhatAPlainDrawingShows()
     Tick(before);
     Shown(); // the earlier colour is on the screen
     Tick(colour);
-    const QImage Got = Shown();
-    const QImage Want = DrawnPlainly();
-    QCOMPARE(Got.size(), Want.size());
-    const QString Bad = FirstDifference(Got, Want, AroundTheButton());
+    const QString Bad = AgainstAPlainDrawing();
     QVERIFY2(Bad.isEmpty(), qPrintable(Bad));
 }
 
@@ -146,10 +155,7 @@ void TestEyedropperRepaint::coloursSeenAgainShowWhatAPlainDrawingShows()
 {
     const TColor A = 0x3C14DC, B = 0x80FFFF, C = 0x000000;
     const auto Check = [](const char* Step) {
-        const QImage Got = Shown();
-        const QImage Want = DrawnPlainly();
-        QCOMPARE(Got.size(), Want.size());
-        const QString Bad = FirstDifference(Got, Want, AroundTheButton());
+        const QString Bad = AgainstAPlainDrawing();
         QVERIFY2(Bad.isEmpty(), qPrintable(QString(Step) + ": " + Bad));
     };
     for (const TColor Colour : {A, B, C, A, B, A, C})
@@ -179,10 +185,7 @@ void TestEyedropperRepaint::switchingOffShowsWhatAPlainDrawingShows()
     Tick(0x3C14DC);
     Shown();
     FrmMain->ftbSpoit->click();
-    const QImage Got = Shown();
-    const QImage Want = DrawnPlainly();
-    QCOMPARE(Got.size(), Want.size());
-    const QString Bad = FirstDifference(Got, Want, AroundTheButton());
+    const QString Bad = AgainstAPlainDrawing();
     QVERIFY2(Bad.isEmpty(), qPrintable(Bad));
 }
 
