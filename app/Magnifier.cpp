@@ -149,6 +149,8 @@ bool TMagnifier::MoveTo(const QPoint& Corner)
 
 // The picture as solid rectangles in device pixels, painted in order: the border,
 // the blocks of Only (all when Only is empty), and the centre's frame with its block.
+// Neighbours in a row of the same colour are one rectangle: a view of the screen is
+// mostly runs of one colour, and every rectangle costs its fill.
 QVector<platform::TBlock> TMagnifier::Blocks(const QVector<bool>& Only) const
 {
     QVector<platform::TBlock> Out;
@@ -156,11 +158,20 @@ QVector<platform::TBlock> TMagnifier::Blocks(const QVector<bool>& Only) const
     if (Only.isEmpty())
         Out.append({QRect(0, 0, FDevice, FDevice), Border});
     const int Origin = (FDevice - Side * FBlock) / 2;
+    const auto Wanted = [&Only](int Column, int Row) { return Only.isEmpty() || Only[Row * Side + Column]; };
     for (int Row = 0; Row < Side; ++Row)
-        for (int Column = 0; Column < Side; ++Column)
-            if (Only.isEmpty() || Only[Row * Side + Column])
-                Out.append({QRect(Origin + Column * FBlock, Origin + Row * FBlock, FBlock, FBlock),
-                            BlockRgb(FShown.At(Column, Row))});
+        for (int Column = 0; Column < Side;) {
+            if (!Wanted(Column, Row)) {
+                ++Column;
+                continue;
+            }
+            const std::uint32_t Rgb = BlockRgb(FShown.At(Column, Row));
+            int End = Column + 1;
+            while (End < Side && Wanted(End, Row) && BlockRgb(FShown.At(End, Row)) == Rgb)
+                ++End;
+            Out.append({QRect(Origin + Column * FBlock, Origin + Row * FBlock, (End - Column) * FBlock, FBlock), Rgb});
+            Column = End;
+        }
     constexpr int Middle = Side / 2;
     if (!Only.isEmpty() && !Only[Middle * Side + Middle])
         return Out;

@@ -104,6 +104,9 @@ TRootInfo DescribeRoot(const TReadingConnection& R)
         Info.Format.Red = ChannelOf(Visual->red_mask);
         Info.Format.Green = ChannelOf(Visual->green_mask);
         Info.Format.Blue = ChannelOf(Visual->blue_mask);
+        const TPixelFormat& F = Info.Format;
+        Info.Format.Bgrx = F.BytesPerPixel == 4 && !F.MsbFirst && F.Red.Mask == 0xFF0000 && F.Green.Mask == 0xFF00
+                           && F.Blue.Mask == 0xFF;
     }
     return Info;
 }
@@ -114,7 +117,7 @@ int RowStride(const TPixelFormat& Format, int Width)
     return (Width * Format.BytesPerPixel * 8 + Pad - 1) / Pad * Pad / 8;
 }
 
-std::uint32_t DecodePixel(const TPixelFormat& Format, const std::uint8_t* Data)
+std::uint32_t DecodeAnyPixel(const TPixelFormat& Format, const std::uint8_t* Data)
 {
     std::uint32_t Pixel = 0;
     for (int I = 0; I < Format.BytesPerPixel; ++I) {

@@ -19,6 +19,9 @@ struct TPixelFormat {
     int ScanlinePad = 32;  // bits each row of an image is padded to
     bool MsbFirst = false;
     TChannel Red, Green, Blue;
+    // The usual 24-bit TrueColor in 32-bit pixels, least significant byte first:
+    // bytes blue, green, red, unused.
+    bool Bgrx = false;
 };
 
 class TReadingConnection;
@@ -37,8 +40,17 @@ struct TRootInfo {
 // The root as the reading connection's current connection sees it, from its setup.
 TRootInfo DescribeRoot(const TReadingConnection& R);
 
+// A pixel of an image in any decodable Format as $00BBGGRR.
+std::uint32_t DecodeAnyPixel(const TPixelFormat& Format, const std::uint8_t* Data);
+
 // A pixel of an image in Format as $00BBGGRR; Data holds Format.BytesPerPixel bytes.
-std::uint32_t DecodePixel(const TPixelFormat& Format, const std::uint8_t* Data);
+// A square of them is decoded on every reading, mostly in the usual format.
+inline std::uint32_t DecodePixel(const TPixelFormat& Format, const std::uint8_t* Data)
+{
+    if (Format.Bgrx)
+        return std::uint32_t(Data[2]) | std::uint32_t(Data[1]) << 8 | std::uint32_t(Data[0]) << 16;
+    return DecodeAnyPixel(Format, Data);
+}
 
 // The bytes from the start of one row of a Width pixels wide image to the next.
 int RowStride(const TPixelFormat& Format, int Width);

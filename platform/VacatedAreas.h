@@ -5,10 +5,10 @@
 // place waits for drawing that began after it was left, pixel by pixel, or for its
 // deadline.
 #include <QRect>
-#include <QRegion>
 #include <QVector>
 
 #include <cstdint>
+#include <vector>
 
 namespace platform {
 
@@ -27,13 +27,20 @@ public:
     bool Empty() const { return FAreas.isEmpty(); }
 
 private:
+    // A place as rectangles that do not overlap. Drawing is reported many times a tick
+    // while the pointer moves; cutting a rectangle out of a few rectangles needs no
+    // allocation, where a region's arithmetic made several.
     struct TArea {
-        QRegion Place;
+        std::vector<QRect> Place;
         QRect Bounds; // of Place: most drawing misses it, and a rectangle says so cheaply
         std::uint32_t Marker;
         std::int64_t Deadline;
+        bool Contains(int X, int Y) const;
+        bool Meets(const QRect& R) const;
+        void Cut(const QRect& R, std::vector<QRect>& Scratch);
     };
     QVector<TArea> FAreas;
+    std::vector<QRect> FScratch;
 };
 
 } // namespace platform

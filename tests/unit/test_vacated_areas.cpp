@@ -37,6 +37,9 @@ private slots:
         QTest::newRow("drawing from the marker on settles it") << "A0,0,10,10/5@0 D0,0,10,10/5 S5,5@1=1 T0,0,10,10=0";
         QTest::newRow("drawn in part: pixel by pixel")
             << "A0,0,10,10/5@0 D0,0,5,10/6 S2,5@1=1 S7,5@1=0 T6,0,2,2=1 T0,0,5,10=0";
+        QTest::newRow("drawn in the middle: the frame round it waits")
+            << "A0,0,10,10/5@0 D3,3,4,4/6 S5,5@1=1 S1,5@1=0 S8,5@1=0 S5,1@1=0 S5,8@1=0 T4,4,2,2=0 T0,9,10,1=1"
+               " D0,0,10,3/7 D0,7,10,3/7 D0,3,3,4/7 S1,5@1=1 T8,5,1,1=1 D7,3,3,4/7 S8,5@1=1 T0,0,10,10=0";
         QTest::newRow("drawing next to it does not count") << "A0,0,10,10/5@0 D10,0,10,10/6 S9,9@1=0 T10,0,5,5=0";
         QTest::newRow("the deadline ends the wait") << "A0,0,10,10/5@0 S5,5@99=0 S5,5@100=1 T0,0,10,10=0";
         QTest::newRow("sequence numbers that wrap") << "A0,0,10,10/4294967295@0 D0,0,10,10/0 S5,5@1=1";
