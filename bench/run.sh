@@ -23,7 +23,7 @@ PACKAGES=(cmake g++ make pkgconf qt6-base-dev fonts-ipafont-gothic
 BUILD_DIR=${BENCH_BUILD_DIR:-build-bench}
 RUNS=${RUNS:-5}
 [ "$RUNS" -ge 5 ] || RUNS=5
-TOOLS=(tpicker time_to_map bare_window bare_eyedropper rss_after cpu_of pixel_at moving_pattern
+TOOLS=(tpicker time_to_map bare_window bare_eyedropper bare_event_eyedropper rss_after cpu_of pixel_at moving_pattern
        spoit_reading editing_chain eyedropper_latency)
 # The last build that read the screen every 10 ms, measured beside ours.
 POLLING_REV=${POLLING_REV:-aa9c50a}
@@ -143,10 +143,10 @@ eyedropper_cpu() { # pid name
 }
 
 # From an isolated event to the button showing it, into lat.KIND.{median,p99}.NAME.
-eyedropper_latency() { # name
-    local kind median p99 missed
+eyedropper_latency() { # name [button_x button_y]
+    local kind median p99 missed x=${2:-$BUTTON_X} y=${3:-$BUTTON_Y}
     for kind in move change; do
-        read -r median p99 missed < <("$B/bench/eyedropper_latency" "$kind" $((BUTTON_X + 4)) $((BUTTON_Y + 36)) 200)
+        read -r median p99 missed < <("$B/bench/eyedropper_latency" "$kind" $((x + 4)) $((y + 36)) 200)
         echo "$median" >>"$D/lat.$kind.median.$1"
         echo "$p99" >>"$D/lat.$kind.p99.$1"
         [ "$missed" = 0 ] || echo "$1: $missed of 200 $kind events never shown" >&2
@@ -182,6 +182,14 @@ eyedropper() {
         "$B/bench/bare_eyedropper" &
         local bare=$!
         eyedropper_cpu "$bare" bare
+        kill "$bare"
+        wait "$bare" 2>/dev/null || true
+        # The latency of a client that does nothing but wait for the same news and
+        # fill its patch (at 232,13 of its window at 0,0): what this machine allows.
+        "$B/bench/bare_event_eyedropper" &
+        bare=$!
+        sleep 0.3
+        eyedropper_latency floor 232 13
         kill "$bare"
         wait "$bare" 2>/dev/null || true
     done
@@ -268,6 +276,8 @@ report() {
             row "latency, $kind, $what" ms "$D/lat.$kind.$what.tpicker" "polling build" \
                 "$D/lat.$kind.$what.polling" "$(ratio "$tp" "$(median "$D/lat.$kind.$what.polling")")" \
                 "<= $limit ms" "$(holds "$tp <= $limit")"
+            row "" "" "" "bare xcb, same news" "$D/lat.$kind.$what.floor" \
+                "$(ratio "$tp" "$(median "$D/lat.$kind.$what.floor")")" "(floor)" ""
         done
     done
     row "bar change, chain" us "$D/chain.change" "" "" "" "(report)" ""
