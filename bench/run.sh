@@ -190,7 +190,7 @@ eyedropper() {
         bare=$!
         sleep 0.3
         eyedropper_latency floor 232 13
-        kill "$bare"
+        kill "$bare" 2>/dev/null || echo "bare_event_eyedropper ended early (XInput 2 or DAMAGE missing?)" >&2
         wait "$bare" 2>/dev/null || true
     done
 }

@@ -26,26 +26,32 @@ bool TVacatedAreas::TArea::Meets(const QRect& R) const
 }
 
 // Place less R: each rectangle R meets leaves at most four, the bands above and below
-// R and the pieces left and right of it between them.
-void TVacatedAreas::TArea::Cut(const QRect& R, std::vector<QRect>& Scratch)
+// R and the pieces left and right of it between them. Pieces never merge again, so
+// drawing in a fine pattern could split a place without end; past MaxPieces it stays
+// as it is and waits for its deadline, which is never wrong, only later.
+void TVacatedAreas::TArea::Cut(const QRect& R)
 {
-    Scratch.clear();
+    constexpr int MaxPieces = 64;
+    if (Place.size() > MaxPieces)
+        return;
+    QVarLengthArray<QRect, 16> Out;
     for (const QRect& P : Place) {
         const QRect Common = P.intersected(R);
         if (Common.isEmpty()) {
-            Scratch.push_back(P);
+            Out.append(P);
             continue;
         }
         if (P.top() < Common.top())
-            Scratch.push_back(QRect(P.left(), P.top(), P.width(), Common.top() - P.top()));
+            Out.append(QRect(P.left(), P.top(), P.width(), Common.top() - P.top()));
         if (Common.bottom() < P.bottom())
-            Scratch.push_back(QRect(P.left(), Common.bottom() + 1, P.width(), P.bottom() - Common.bottom()));
+            Out.append(QRect(P.left(), Common.bottom() + 1, P.width(), P.bottom() - Common.bottom()));
         if (P.left() < Common.left())
-            Scratch.push_back(QRect(P.left(), Common.top(), Common.left() - P.left(), Common.height()));
+            Out.append(QRect(P.left(), Common.top(), Common.left() - P.left(), Common.height()));
         if (Common.right() < P.right())
-            Scratch.push_back(QRect(Common.right() + 1, Common.top(), P.right() - Common.right(), Common.height()));
+            Out.append(QRect(Common.right() + 1, Common.top(), P.right() - Common.right(), Common.height()));
     }
-    Place.swap(Scratch);
+    Place.clear();
+    Place.append(Out.constData(), Out.size());
     Bounds = QRect();
     for (const QRect& P : Place)
         Bounds |= P;
@@ -65,11 +71,11 @@ void TVacatedAreas::Drawn(const QRect& R, std::uint32_t Sequence)
     bool Emptied = false;
     for (TArea& A : FAreas)
         if (std::int32_t(Sequence - A.Marker) >= 0 && A.Meets(R)) {
-            A.Cut(R, FScratch);
-            Emptied = Emptied || A.Place.empty();
+            A.Cut(R);
+            Emptied = Emptied || A.Place.isEmpty();
         }
     if (Emptied)
-        FAreas.removeIf([](const TArea& A) { return A.Place.empty(); });
+        FAreas.removeIf([](const TArea& A) { return A.Place.isEmpty(); });
 }
 
 bool TVacatedAreas::Settled(int X, int Y, std::int64_t Now)

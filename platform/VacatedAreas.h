@@ -5,10 +5,10 @@
 // place waits for drawing that began after it was left, pixel by pixel, or for its
 // deadline.
 #include <QRect>
+#include <QVarLengthArray>
 #include <QVector>
 
 #include <cstdint>
-#include <vector>
 
 namespace platform {
 
@@ -28,19 +28,18 @@ public:
 
 private:
     // A place as rectangles that do not overlap. Drawing is reported many times a tick
-    // while the pointer moves; cutting a rectangle out of a few rectangles needs no
-    // allocation, where a region's arithmetic made several.
+    // while the pointer moves; cutting a rectangle out of a few rectangles stays on the
+    // stack, where a region's arithmetic allocated on every report.
     struct TArea {
-        std::vector<QRect> Place;
+        QVarLengthArray<QRect, 8> Place;
         QRect Bounds; // of Place: most drawing misses it, and a rectangle says so cheaply
         std::uint32_t Marker;
         std::int64_t Deadline;
         bool Contains(int X, int Y) const;
         bool Meets(const QRect& R) const;
-        void Cut(const QRect& R, std::vector<QRect>& Scratch);
+        void Cut(const QRect& R);
     };
     QVector<TArea> FAreas;
-    std::vector<QRect> FScratch;
 };
 
 } // namespace platform
