@@ -1,8 +1,7 @@
 #include "WindowX11.h"
 
+#include "PenX11.h"
 #include "ScreenX11.h"
-
-#include <QGuiApplication>
 
 #include <cstdint>
 #include <cstdlib>
@@ -16,13 +15,6 @@
 
 namespace platform {
 namespace {
-
-xcb_connection_t* QtConnection()
-{
-    auto* X11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    xcb_connection_t* C = X11 ? X11->connection() : nullptr;
-    return C && !xcb_connection_has_error(C) ? C : nullptr;
-}
 
 // Our windows are drawn and moved over the connection the screen is read over: the
 // server then takes the drawing, the move and the marker of the place left (see
@@ -38,76 +30,6 @@ xcb_connection_t* DrawingConnection()
     return QtConnection();
 }
 
-int Shift(std::uint32_t Mask)
-{
-    int N = 0;
-    while (Mask && !(Mask & 1)) {
-        Mask >>= 1;
-        ++N;
-    }
-    return N;
-}
-
-int Width(std::uint32_t Mask)
-{
-    int N = 0;
-    for (Mask >>= Shift(Mask); Mask & 1; Mask >>= 1)
-        ++N;
-    return N;
-}
-
-// One graphics context for the window painted last, with the channel layout of its
-// visual; made again when another window is painted.
-struct TWindowPen {
-    xcb_connection_t* Connection = nullptr;
-    xcb_window_t Window = XCB_WINDOW_NONE;
-    xcb_gcontext_t Gc = 0;
-    std::uint32_t Masks[3] = {};
-    bool TrueColor = false;
-
-    std::uint32_t Pixel(std::uint32_t Rgb) const
-    {
-        std::uint32_t P = 0;
-        for (int Channel = 0; Channel < 3; ++Channel) {
-            const std::uint32_t Value = Rgb >> (16 - 8 * Channel) & 0xFF;
-            const int Bits = Width(Masks[Channel]);
-            P |= (Bits >= 8 ? Value << (Bits - 8) : Value >> (8 - Bits)) << Shift(Masks[Channel]);
-        }
-        return P;
-    }
-};
-
-TWindowPen Pen;
-
-const TWindowPen* PenFor(xcb_connection_t* C, xcb_window_t Window)
-{
-    if (Pen.Connection == C && Pen.Window == Window)
-        return Pen.TrueColor ? &Pen : nullptr;
-    if (Pen.Gc && Pen.Connection == C)
-        xcb_free_gc(C, Pen.Gc);
-    Pen = {};
-    Pen.Connection = C;
-    Pen.Window = Window;
-    std::unique_ptr<xcb_get_window_attributes_reply_t, decltype(&std::free)> A(
-        xcb_get_window_attributes_reply(C, xcb_get_window_attributes(C, Window), nullptr), &std::free);
-    if (!A)
-        return nullptr;
-    for (auto S = xcb_setup_roots_iterator(xcb_get_setup(C)); S.rem; xcb_screen_next(&S))
-        for (auto D = xcb_screen_allowed_depths_iterator(S.data); D.rem; xcb_depth_next(&D))
-            for (auto V = xcb_depth_visuals_iterator(D.data); V.rem; xcb_visualtype_next(&V))
-                if (V.data->visual_id == A->visual && V.data->_class == XCB_VISUAL_CLASS_TRUE_COLOR) {
-                    Pen.Masks[0] = V.data->red_mask;
-                    Pen.Masks[1] = V.data->green_mask;
-                    Pen.Masks[2] = V.data->blue_mask;
-                    Pen.TrueColor = true;
-                }
-    if (!Pen.TrueColor)
-        return nullptr;
-    Pen.Gc = xcb_generate_id(C);
-    xcb_create_gc(C, Pen.Gc, Window, 0, nullptr);
-    return &Pen;
-}
-
 } // namespace
 
 // Blocks of one colour go in one request, and each row's run of them as one
@@ -116,7 +38,7 @@ const TWindowPen* PenFor(xcb_connection_t* C, xcb_window_t Window)
 bool FillNativeBlocks(WId Id, const QVector<TBlock>& Blocks)
 {
     xcb_connection_t* C = DrawingConnection();
-    const TWindowPen* P = C && Id ? PenFor(C, xcb_window_t(Id)) : nullptr;
+    const TWindowPen* P = C && Id ? PenFor(C, std::uint32_t(Id)) : nullptr;
     if (!P)
         return false;
     // The blocks by colour, each colour's in their own order. A view of the screen

@@ -12,7 +12,7 @@ void TControl::SetColor(TColor V)
     if (V == FColor)
         return;
     FColor = V;
-    if (const QRect Area = ColorArea(); !Area.isEmpty())
+    if (const QRect Area = ColorArea(); !Area.isEmpty() && !ShowColorOnScreen(Area))
         FWidget.update(Area);
     AnnounceColor(*this);
 }

@@ -53,6 +53,9 @@ protected:
     // The part of the widget that shows Color as it is drawn now, repainted when the
     // colour changes; empty when nothing drawn shows it.
     virtual QRect ColorArea() const { return FWidget.rect(); }
+    // Shows a new Color in Area straight on the screen, without a paint by Qt; false
+    // when it cannot (the widget is then repainted as usual).
+    virtual bool ShowColorOnScreen(const QRect&) { return false; }
 
 private:
     void UpdateHint();

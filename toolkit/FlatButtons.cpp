@@ -1,5 +1,8 @@
 #include "FlatButtons.h"
 
+#include "ScreenAhead.h"
+#include "ScreenCopy.h"
+
 #include <QEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -54,6 +57,22 @@ QRect TFlatButtonBase::ColorArea() const
 {
     const bool OwnFace = isEnabled() && (isDown() || underMouse());
     return OwnFace ? QRect() : rect().adjusted(1, 1, -1, -1);
+}
+
+// A face without a caption is one colour: the server fills what is seen of it, in
+// the pixels Qt would fill.
+bool TFlatButtonBase::ShowColorOnScreen(const QRect& Area)
+{
+    if (!isVisible() || !text().isEmpty())
+        return false;
+    const QRegion Shown = ScreenAhead::ShownOnScreen(*this, Area);
+    if (Shown.isEmpty())
+        return false;
+    const QVector<QRect> Rects(Shown.begin(), Shown.end());
+    if (!platform::FillOnScreen(window()->winId(), Rects, ColorToQColor(FaceColor()).rgb() & 0xFFFFFF))
+        return false;
+    ScreenAhead::Drawn(*this);
+    return true;
 }
 
 void TFlatButtonBase::paintEvent(QPaintEvent* E)

@@ -33,6 +33,7 @@ protected:
     void leaveEvent(QEvent*) override { update(); }
     void changeEvent(QEvent* E) override;
     QRect ColorArea() const override;
+    bool ShowColorOnScreen(const QRect& Area) override;
 
 private:
     TColor FColorFocused = clWhite;

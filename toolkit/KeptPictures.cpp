@@ -1,9 +1,12 @@
 #include "KeptPictures.h"
 
+#include "ScreenCopy.h"
+
 #include <QPaintEngine>
 #include <QPainter>
 
 #include <cstring>
+#include <utility>
 
 QImage* TKeptPictures::Target(QPainter& P, const QRect& Widget, QRect& Place)
 {
@@ -23,7 +26,34 @@ QImage* TKeptPictures::Target(QPainter& P, const QRect& Widget, QRect& Place)
     return Image;
 }
 
-bool TKeptPictures::Restore(QPainter& P, const QRect& Widget, std::uint64_t Key)
+void TKeptPictures::Drop(TPicture& Picture)
+{
+    platform::DropFromServer(std::exchange(Picture.OnServer, 0));
+}
+
+void TKeptPictures::Forget()
+{
+    for (TPicture& Picture : FPictures)
+        Drop(Picture);
+    FPictures.clear();
+}
+
+bool TKeptPictures::Show(WId Window, const QRect& Place, std::uint64_t Key)
+{
+    if (!Window || Window != FWindow || Place != FPlace)
+        return false;
+    for (int I = 0; I < FPictures.size(); ++I) {
+        if (FPictures[I].Key != Key || !FPictures[I].OnServer)
+            continue;
+        if (!platform::CopyFromServer(Window, FPictures[I].OnServer, Place))
+            return false;
+        FPictures.move(I, FPictures.size() - 1);
+        return true;
+    }
+    return false;
+}
+
+bool TKeptPictures::Restore(QPainter& P, const QRect& Widget, std::uint64_t Key, WId Window)
 {
     QRect Place;
     QImage* Image = Target(P, Widget, Place);
@@ -33,7 +63,8 @@ bool TKeptPictures::Restore(QPainter& P, const QRect& Widget, std::uint64_t Key)
         if (FPictures[I].Key != Key)
             continue;
         FPictures.move(I, FPictures.size() - 1);
-        const QImage& Pixels = FPictures.last().Pixels;
+        TPicture& Picture = FPictures.last();
+        const QImage& Pixels = Picture.Pixels;
         // What this paint may change, in the image's pixels; none set: all of it.
         const QRegion Clip = P.paintEngine()->systemClip();
         P.end();
@@ -42,6 +73,15 @@ bool TKeptPictures::Restore(QPainter& P, const QRect& Widget, std::uint64_t Key)
                 std::memcpy(Image->scanLine(Y) + R.left() * 4,
                             Pixels.constScanLine(Y - Place.top()) + (R.left() - Place.left()) * 4,
                             std::size_t(R.width()) * 4);
+        // Seen twice: likely to come again, worth the server's keeping.
+        if (!Picture.OnServer && Window) {
+            if (Window != FWindow) {
+                for (TPicture& Other : FPictures)
+                    Drop(Other);
+                FWindow = Window;
+            }
+            Picture.OnServer = platform::KeepOnServer(Window, Pixels);
+        }
         return true;
     }
     return false;
@@ -56,11 +96,13 @@ void TKeptPictures::Keep(QPainter& P, const QRect& Widget, std::uint64_t Key)
     if (!Image || !(Clip.isEmpty() || (QRegion(Place) - Clip).isEmpty()))
         return;
     if (Place != FPlace || Image->format() != FFormat) {
-        FPictures.clear();
+        Forget();
         FPlace = Place;
         FFormat = Image->format();
     }
     FPictures.append({Key, Image->copy(Place)});
-    if (FPictures.size() > Kept)
+    if (FPictures.size() > Kept) {
+        Drop(FPictures.first());
         FPictures.removeFirst();
+    }
 }

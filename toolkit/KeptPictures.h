@@ -3,9 +3,12 @@
 // the backing store right after Qt drew them, so that a colour seen again is copied
 // back instead of drawn: the same pixels by construction. For a label that shows the
 // eyedropper's reading, whose caption's glyphs cost the most of each repaint.
+// A picture copied back once is also handed to the X server: the next time its colour
+// comes, the server copies it into the window and Qt paints nothing.
 #include <QImage>
 #include <QList>
 #include <QRect>
+#include <QtGui/qwindowdefs.h>
 
 #include <cstdint>
 
@@ -15,22 +18,34 @@ class TKeptPictures {
 public:
     static constexpr int Kept = 16;
 
+    TKeptPictures() = default;
+    TKeptPictures(const TKeptPictures&) = delete;
+    TKeptPictures& operator=(const TKeptPictures&) = delete;
+    ~TKeptPictures() { Forget(); }
+
     // Copies the picture kept for Key into the place of Widget (its rectangle, in
     // P's coordinates) on the painter's backing store, within what this paint may
     // change, and ends the painter. false (the painter untouched) when there is
     // none: the caller draws.
-    bool Restore(QPainter& P, const QRect& Widget, std::uint64_t Key);
+    // Window: the X window the backing store is shown in (0: none), which a picture
+    // copied back is handed to.
+    bool Restore(QPainter& P, const QRect& Widget, std::uint64_t Key, WId Window);
+    // Copies the picture kept for Key straight into Window at Place (device pixels),
+    // when the server has it and Place is where it was taken. false: Qt must paint.
+    bool Show(WId Window, const QRect& Place, std::uint64_t Key);
     // After the caller has drawn all of Widget with P: keeps the picture for Key
     // (when all of it was drawn in this paint) and ends the painter.
     void Keep(QPainter& P, const QRect& Widget, std::uint64_t Key);
     // What the pictures show has changed (caption, font, state).
-    void Forget() { FPictures.clear(); }
+    void Forget();
 
 private:
     struct TPicture {
         std::uint64_t Key;
         QImage Pixels;
+        std::uint32_t OnServer = 0; // the server's copy, once it has one
     };
+    void Drop(TPicture& Picture);
     // The backing store image P draws on, and Widget's place there in its pixels;
     // nullptr where that place is not whole pixels of an image of ours to write.
     static QImage* Target(QPainter& P, const QRect& Widget, QRect& Place);
@@ -38,4 +53,5 @@ private:
     QList<TPicture> FPictures; // newest last
     QRect FPlace;              // where they were taken
     int FFormat = 0;           // of the image they were taken from
+    WId FWindow = 0;           // the window the server's copies are for
 };

@@ -1,6 +1,8 @@
 #include "Label.h"
 
 #include "Accessible.h"
+#include "ScreenAhead.h"
+#include "ScreenCopy.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -90,17 +92,38 @@ bool TLabel::SetProperty(std::string_view Prop, const TPropValue& V)
 // An opaque label that shows the eyedropper's reading repaints on every new colour,
 // and its caption's glyphs are most of that: a colour it has shown lately is copied
 // back from what Qt drew then. A label without text is a fill, cheaper than a copy.
+bool TLabel::Keepable() const { return !FTransparent && isEnabled() && !FCaption.trimmed().isEmpty(); }
+
+// The colours as drawn: a system colour follows the palette.
+std::uint64_t TLabel::PictureKey() const
+{
+    return std::uint64_t(ColorToQColor(Color()).rgb()) << 32 | ColorToQColor(FontColor()).rgb();
+}
+
 void TLabel::paintEvent(QPaintEvent*)
 {
     QPainter P(this);
-    const bool Keepable = !FTransparent && isEnabled() && !FCaption.trimmed().isEmpty();
-    // The colours as drawn: a system colour follows the palette.
-    const std::uint64_t Key = std::uint64_t(ColorToQColor(Color()).rgb()) << 32 | ColorToQColor(FontColor()).rgb();
-    if (Keepable && FPictures.Restore(P, rect(), Key))
+    const bool Keep = Keepable();
+    const WId Window = nativeParentWidget() == window() ? window()->winId() : 0;
+    if (Keep && FPictures.Restore(P, rect(), PictureKey(), Window))
         return;
     Draw(P);
-    if (Keepable)
-        FPictures.Keep(P, rect(), Key);
+    if (Keep)
+        FPictures.Keep(P, rect(), PictureKey());
+}
+
+// A colour shown lately: the server copies what Qt drew for it into the window.
+bool TLabel::ShowColorOnScreen(const QRect& Area)
+{
+    if (!isVisible() || Area != rect() || !Keepable())
+        return false;
+    // A copy of the whole picture: only where all of the label is to be seen. The
+    // pictures remember where they were taken, and Show copies only to that place.
+    const QRegion Shown = ScreenAhead::ShownOnScreen(*this, rect());
+    if (Shown.rectCount() != 1 || !FPictures.Show(window()->winId(), Shown.boundingRect(), PictureKey()))
+        return false;
+    ScreenAhead::Drawn(*this);
+    return true;
 }
 
 void TLabel::Draw(QPainter& P)

@@ -26,11 +26,14 @@ protected:
     void mouseReleaseEvent(QMouseEvent* E) override;
     void changeEvent(QEvent* E) override;
     void FontChanged() override { AdjustSize(); }
+    bool ShowColorOnScreen(const QRect& Area) override;
 
 private:
     QStringList Lines() const;
     const QList<QStaticText>& LineTexts();
     void Draw(QPainter& P);
+    bool Keepable() const;
+    std::uint64_t PictureKey() const;
     void AdjustSize();
     void SetTransparent(bool V);
     QString FCaption;

@@ -1,5 +1,7 @@
 #include "Timer.h"
 
+#include "ScreenAhead.h"
+
 TTimer::TTimer(QObject* Owner) : QObject(Owner)
 {
     FTimer.setInterval(1000);
@@ -8,7 +10,12 @@ TTimer::TTimer(QObject* Owner) : QObject(Owner)
     Update();
 }
 
-void TTimer::Tick() { Fire(OnTimer, static_cast<TObject*>(this)); }
+// What the handler draws straight on the screen goes out in one write as it ends.
+void TTimer::Tick()
+{
+    const ScreenAhead::TBatch Batch;
+    Fire(OnTimer, static_cast<TObject*>(this));
+}
 
 void TTimer::SetPacer(std::unique_ptr<TTimerPacer> Pacer)
 {

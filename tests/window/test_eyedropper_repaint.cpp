@@ -8,10 +8,13 @@
 #include "FlatButtons.h"
 #include "Label.h"
 #include "PickerFixture.h"
+#include "Timer.h"
 
 #include <QBackingStore>
 #include <QScreen>
 #include <QtTest>
+
+#include <cmath>
 
 namespace {
 
@@ -102,6 +105,9 @@ private slots:
     void ticksShowWhatAPlainDrawingShows_data();
     void ticksShowWhatAPlainDrawingShows();
     void coloursSeenAgainShowWhatAPlainDrawingShows();
+    void coloursSeenAgainAreDrawnByTheServer();
+    void anExposeAfterTheServerDrewShowsWhatAPlainDrawingShows();
+    void aMoveAfterTheServerDrewShowsWhatAPlainDrawingShows();
     void switchingOffShowsWhatAPlainDrawingShows();
 
 private:
@@ -176,6 +182,86 @@ void TestEyedropperRepaint::coloursSeenAgainShowWhatAPlainDrawingShows()
     FrmMain->lblSpoitMsg->SetFontColor(clWindowText);
     Tick(A);
     Check("A in the text colour it was first drawn in");
+}
+
+// On X, a colour the label has been copied back in once is then copied by the server,
+// and the button's face is filled by it: neither widget is painted by Qt, and the
+// window shows what a plain drawing shows. At scale 1 and 2 every place is whole
+// device pixels, so it always happens there.
+void TestEyedropperRepaint::coloursSeenAgainAreDrawnByTheServer()
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        QSKIP("the server draws on X only");
+    const TColor A = 0x3C14DC, B = 0x80FFFF;
+    for (const TColor Colour : {A, B, A, B})
+        Tick(Colour);
+    Shown();
+    struct TPaints : QObject {
+        int Count = 0;
+        bool eventFilter(QObject*, QEvent* E) override
+        {
+            Count += E->type() == QEvent::Paint;
+            return false;
+        }
+    } Paints;
+    FrmMain->ftbSpoit->installEventFilter(&Paints);
+    FrmMain->lblSpoitMsg->Widget().installEventFilter(&Paints);
+    Tick(A);
+    Shown();
+    // The plain drawing below paints them again, into an image of its own.
+    FrmMain->ftbSpoit->removeEventFilter(&Paints);
+    FrmMain->lblSpoitMsg->Widget().removeEventFilter(&Paints);
+    const QString Bad = AgainstAPlainDrawing();
+    QVERIFY2(Bad.isEmpty(), qPrintable(Bad));
+    const qreal Scale = FrmMain->devicePixelRatioF();
+    if (Scale == std::round(Scale))
+        QCOMPARE(Paints.Count, 0);
+    // Off: the label moves back to its place of rest, which Qt may do by copying
+    // its old pixels in the backing store.
+    FrmMain->ftbSpoit->click();
+    const QString AfterOff = AgainstAPlainDrawing();
+    QVERIFY2(AfterOff.isEmpty(), qPrintable("off: " + AfterOff));
+}
+
+// Qt answers an expose from its backing store, which the server's drawing has left
+// behind: a window that covered the button and goes away must uncover the colour
+// shown, not an older one.
+void TestEyedropperRepaint::anExposeAfterTheServerDrewShowsWhatAPlainDrawingShows()
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        QSKIP("the server draws on X only");
+    const TColor A = 0x3C14DC, B = 0x80FFFF;
+    for (const TColor Colour : {A, B, A, B, A})
+        Tick(Colour);
+    Shown();
+    QWidget Cover(nullptr, Qt::ToolTip | Qt::X11BypassWindowManagerHint | Qt::WindowDoesNotAcceptFocus);
+    Cover.setAttribute(Qt::WA_ShowWithoutActivating);
+    Cover.setStyleSheet("background: #00ff00");
+    Cover.setGeometry(QRect(FrmMain->ftbSpoit->mapToGlobal(QPoint(0, 0)), FrmMain->ftbSpoit->size()));
+    Cover.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&Cover));
+    Shown();
+    Cover.hide();
+    QTRY_VERIFY_WITH_TIMEOUT(AgainstAPlainDrawing().isEmpty(), 2000);
+    const QString Bad = AgainstAPlainDrawing();
+    QVERIFY2(Bad.isEmpty(), qPrintable(Bad));
+}
+
+// Qt moves an opaque widget by copying its pixels in the backing store, which the
+// server's drawing has left behind.
+void TestEyedropperRepaint::aMoveAfterTheServerDrewShowsWhatAPlainDrawingShows()
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        QSKIP("the server draws on X only");
+    const TColor A = 0x3C14DC, B = 0x80FFFF;
+    for (const TColor Colour : {A, B, A, B, A})
+        Tick(Colour);
+    Shown();
+    FrmMain->Timer1->SetEnabled(false); // nothing repaints the label but the move
+    TLabel* Label = FrmMain->lblSpoitMsg;
+    Label->SetLeft(Label->Left() + 2);
+    const QString Bad = AgainstAPlainDrawing();
+    QVERIFY2(Bad.isEmpty(), qPrintable(Bad));
 }
 
 // Off again: the label goes back to one line at its place of rest, and the face and
