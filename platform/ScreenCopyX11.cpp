@@ -4,7 +4,6 @@
 
 #include <QSysInfo>
 
-#include <cstring>
 #include <vector>
 
 // X headers last: their macros clash with Qt's.
@@ -58,22 +57,19 @@ std::uint32_t KeepOnServer(WId Window, const QImage& Picture)
     const TWindowPen* P = PlainPen(C, Window);
     const QImage::Format F = Picture.format();
     if (!P || Picture.isNull() || (F != QImage::Format_RGB32 && F != QImage::Format_ARGB32_Premultiplied)
-        || !ImagesAsTheyStand(C))
+        || Picture.bytesPerLine() != Picture.width() * 4 || !ImagesAsTheyStand(C))
         return 0;
     // One request carries at most the server's maximum request length.
-    const std::uint64_t Bytes = std::uint64_t(Picture.width()) * 4 * std::uint64_t(Picture.height());
+    const std::uint64_t Bytes = std::uint64_t(Picture.bytesPerLine()) * std::uint64_t(Picture.height());
     if (Bytes + 64 > std::uint64_t(xcb_get_maximum_request_length(C)) * 4)
         return 0;
     const xcb_pixmap_t Pixmap = xcb_generate_id(C);
     xcb_create_pixmap(C, 24, Pixmap, xcb_window_t(Window), std::uint16_t(Picture.width()),
                       std::uint16_t(Picture.height()));
-    // Rows packed as the server expects them: 32 bits a pixel, no padding to add.
-    std::vector<std::uint8_t> Rows(static_cast<std::size_t>(Bytes));
-    for (int Y = 0; Y < Picture.height(); ++Y)
-        std::memcpy(Rows.data() + std::size_t(Y) * std::size_t(Picture.width()) * 4, Picture.constScanLine(Y),
-                    std::size_t(Picture.width()) * 4);
+    // Rows as the server expects them: 32 bits a pixel, rows padded to 32 bits, which
+    // an image of 32-bit pixels already is.
     xcb_put_image(C, XCB_IMAGE_FORMAT_Z_PIXMAP, Pixmap, P->Gc, std::uint16_t(Picture.width()),
-                  std::uint16_t(Picture.height()), 0, 0, 0, 24, std::uint32_t(Rows.size()), Rows.data());
+                  std::uint16_t(Picture.height()), 0, 0, 0, 24, std::uint32_t(Bytes), Picture.constBits());
     return Pixmap;
 }
 

@@ -63,13 +63,15 @@ QRect TFlatButtonBase::ColorArea() const
 // the pixels Qt would fill.
 bool TFlatButtonBase::ShowColorOnScreen(const QRect& Area)
 {
-    if (!isVisible() || !text().isEmpty())
+    // A colour with alpha is blended by Qt; the server's fill is opaque.
+    const QColor Face = ColorToQColor(FaceColor());
+    if (!isVisible() || !text().isEmpty() || Face.alpha() != 255)
         return false;
     const QRegion Shown = ScreenAhead::ShownOnScreen(*this, Area);
     if (Shown.isEmpty())
         return false;
     const QVector<QRect> Rects(Shown.begin(), Shown.end());
-    if (!platform::FillOnScreen(window()->winId(), Rects, ColorToQColor(FaceColor()).rgb() & 0xFFFFFF))
+    if (!platform::FillOnScreen(window()->winId(), Rects, Face.rgb() & 0xFFFFFF))
         return false;
     ScreenAhead::Drawn(*this);
     return true;

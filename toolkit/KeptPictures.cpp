@@ -8,11 +8,11 @@
 #include <cstring>
 #include <utility>
 
-QImage* TKeptPictures::Target(QPainter& P, const QRect& Widget, QRect& Place)
+QImage* TKeptPictures::Target(QPainter& P, const QRect& Widget, const QPaintDevice* Store, QRect& Place)
 {
     QPaintEngine* Engine = P.isActive() ? P.paintEngine() : nullptr;
     QPaintDevice* Device = Engine ? Engine->paintDevice() : nullptr;
-    if (!Device || Device->devType() != QInternal::Image)
+    if (!Device || Device != Store || Device->devType() != QInternal::Image || P.opacity() != 1.0)
         return nullptr;
     const QTransform T = P.deviceTransform();
     if (T.type() > QTransform::TxScale)
@@ -53,10 +53,11 @@ bool TKeptPictures::Show(WId Window, const QRect& Place, std::uint64_t Key)
     return false;
 }
 
-bool TKeptPictures::Restore(QPainter& P, const QRect& Widget, std::uint64_t Key, WId Window)
+bool TKeptPictures::Restore(QPainter& P, const QRect& Widget, std::uint64_t Key, const QPaintDevice* Store,
+                            WId Window)
 {
     QRect Place;
-    QImage* Image = Target(P, Widget, Place);
+    QImage* Image = Target(P, Widget, Store, Place);
     if (!Image || Place != FPlace || Image->format() != FFormat)
         return false;
     for (int I = 0; I < FPictures.size(); ++I) {
@@ -87,10 +88,10 @@ bool TKeptPictures::Restore(QPainter& P, const QRect& Widget, std::uint64_t Key,
     return false;
 }
 
-void TKeptPictures::Keep(QPainter& P, const QRect& Widget, std::uint64_t Key)
+void TKeptPictures::Keep(QPainter& P, const QRect& Widget, std::uint64_t Key, const QPaintDevice* Store)
 {
     QRect Place;
-    QImage* Image = Target(P, Widget, Place);
+    QImage* Image = Target(P, Widget, Store, Place);
     const QRegion Clip = Image ? P.paintEngine()->systemClip() : QRegion();
     P.end();
     if (!Image || !(Clip.isEmpty() || (QRegion(Place) - Clip).isEmpty()))

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 
+class QPaintDevice;
 class QPainter;
 
 class TKeptPictures {
@@ -26,16 +27,17 @@ public:
     // Copies the picture kept for Key into the place of Widget (its rectangle, in
     // P's coordinates) on the painter's backing store, within what this paint may
     // change, and ends the painter. false (the painter untouched) when there is
-    // none: the caller draws.
+    // none: the caller draws. Store is the window's backing store: a painter on
+    // anything else (a render into an image) neither keeps nor restores.
     // Window: the X window the backing store is shown in (0: none), which a picture
     // copied back is handed to.
-    bool Restore(QPainter& P, const QRect& Widget, std::uint64_t Key, WId Window);
+    bool Restore(QPainter& P, const QRect& Widget, std::uint64_t Key, const QPaintDevice* Store, WId Window);
     // Copies the picture kept for Key straight into Window at Place (device pixels),
     // when the server has it and Place is where it was taken. false: Qt must paint.
     bool Show(WId Window, const QRect& Place, std::uint64_t Key);
     // After the caller has drawn all of Widget with P: keeps the picture for Key
     // (when all of it was drawn in this paint) and ends the painter.
-    void Keep(QPainter& P, const QRect& Widget, std::uint64_t Key);
+    void Keep(QPainter& P, const QRect& Widget, std::uint64_t Key, const QPaintDevice* Store);
     // What the pictures show has changed (caption, font, state).
     void Forget();
 
@@ -48,7 +50,7 @@ private:
     void Drop(TPicture& Picture);
     // The backing store image P draws on, and Widget's place there in its pixels;
     // nullptr where that place is not whole pixels of an image of ours to write.
-    static QImage* Target(QPainter& P, const QRect& Widget, QRect& Place);
+    static QImage* Target(QPainter& P, const QRect& Widget, const QPaintDevice* Store, QRect& Place);
 
     QList<TPicture> FPictures; // newest last
     QRect FPlace;              // where they were taken

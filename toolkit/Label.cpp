@@ -4,6 +4,7 @@
 #include "ScreenAhead.h"
 #include "ScreenCopy.h"
 
+#include <QBackingStore>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -104,12 +105,14 @@ void TLabel::paintEvent(QPaintEvent*)
 {
     QPainter P(this);
     const bool Keep = Keepable();
-    const WId Window = nativeParentWidget() == window() ? window()->winId() : 0;
-    if (Keep && FPictures.Restore(P, rect(), PictureKey(), Window))
+    QBackingStore* Store = window()->backingStore();
+    const QPaintDevice* Device = Store ? Store->paintDevice() : nullptr;
+    const WId Window = nativeParentWidget() == window() ? window()->internalWinId() : 0;
+    if (Keep && FPictures.Restore(P, rect(), PictureKey(), Device, Window))
         return;
     Draw(P);
     if (Keep)
-        FPictures.Keep(P, rect(), PictureKey());
+        FPictures.Keep(P, rect(), PictureKey(), Device);
 }
 
 // A colour shown lately: the server copies what Qt drew for it into the window.

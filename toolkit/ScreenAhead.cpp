@@ -3,32 +3,41 @@
 #include "ScreenCopy.h"
 
 #include <QEvent>
+#include <QGraphicsEffect>
 #include <QPointer>
 #include <QThread>
 #include <QWindow>
 
 namespace {
 
-// Sits on a top-level window's QWindow and sees its exposes before Qt handles them.
+// Sits on a top-level window's QWindow and sees its exposes before Qt handles them,
+// and on the widgets drawn ahead and their parents, whose moves Qt makes by copying
+// pixels in the backing store.
 class TAheadWatch : public QObject {
 public:
     explicit TAheadWatch(QWindow* Window) : QObject(Window) { Window->installEventFilter(this); }
+    static TAheadWatch* Of(QWindow* Window)
+    {
+        for (QObject* Child : Window->children())
+            if (auto* Watch = dynamic_cast<TAheadWatch*>(Child))
+                return Watch;
+        return new TAheadWatch(Window);
+    }
     void Add(QWidget* W)
     {
         for (const QPointer<QWidget>& Known : FWidgets)
             if (Known == W)
                 return;
         FWidgets.append(W);
-        W->installEventFilter(this);
+        for (QWidget* Moving = W; Moving && !Moving->isWindow(); Moving = Moving->parentWidget())
+            Moving->installEventFilter(this); // installed once however often asked
     }
     bool eventFilter(QObject* Watched, QEvent* E) override
     {
-        if (E->type() == QEvent::Expose && Watched == parent())
+        if ((E->type() == QEvent::Expose && Watched == parent()) || (E->type() == QEvent::Move && Watched != parent()))
             for (const QPointer<QWidget>& W : FWidgets)
                 if (W)
                     W->update();
-        if (E->type() == QEvent::Move && Watched != parent())
-            static_cast<QWidget*>(Watched)->update();
         return false;
     }
 
@@ -54,6 +63,16 @@ bool LetsThrough(const QWidget& W)
                 return true;
         }
     }
+    return false;
+}
+
+// Whether W or a parent is drawn through an effect or cut to a mask: Qt paints it
+// otherwise than its rectangles say.
+bool ShapedOrEffected(const QWidget& W)
+{
+    for (const QWidget* A = &W; A; A = A->isWindow() ? nullptr : A->parentWidget())
+        if (A->graphicsEffect() || !A->mask().isEmpty())
+            return true;
     return false;
 }
 
@@ -88,16 +107,14 @@ void Drawn(QWidget& W)
     QWindow* Window = W.window()->windowHandle();
     if (!Window)
         return;
-    auto* Watch = Window->findChild<TAheadWatch*>(QString(), Qt::FindDirectChildrenOnly);
-    if (!Watch)
-        Watch = new TAheadWatch(Window);
-    Watch->Add(&W);
+    TAheadWatch::Of(Window)->Add(&W);
 }
 
 QRegion ShownOnScreen(const QWidget& W, const QRect& Part)
 {
     const QWidget* Window = W.window();
-    if (&W == Window || W.nativeParentWidget() != Window || !Window->windowHandle() || LetsThrough(W))
+    if (&W == Window || W.nativeParentWidget() != Window || !Window->windowHandle() || LetsThrough(W)
+        || ShapedOrEffected(W))
         return {};
     const qreal Scale = Window->devicePixelRatioF();
     const QPoint Offset = W.mapTo(Window, QPoint());

@@ -94,6 +94,8 @@ private slots:
         FrmMain->show();
         QVERIFY(QTest::qWaitForWindowExposed(FrmMain));
         QCOMPARE(FrmMain->devicePixelRatioF(), qEnvironmentVariable("QT_SCALE_FACTOR", "1").toDouble());
+        // What the server is asked to draw must never be refused.
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("XCB error")));
         FrmMain->ftbSpoit->click(); // the mode on: the three-line caption over the button
     }
     void cleanup()
@@ -108,6 +110,7 @@ private slots:
     void coloursSeenAgainAreDrawnByTheServer();
     void anExposeAfterTheServerDrewShowsWhatAPlainDrawingShows();
     void aMoveAfterTheServerDrewShowsWhatAPlainDrawingShows();
+    void moreColoursThanAreKeptShowWhatAPlainDrawingShows();
     void switchingOffShowsWhatAPlainDrawingShows();
 
 private:
@@ -260,6 +263,23 @@ void TestEyedropperRepaint::aMoveAfterTheServerDrewShowsWhatAPlainDrawingShows()
     FrmMain->Timer1->SetEnabled(false); // nothing repaints the label but the move
     TLabel* Label = FrmMain->lblSpoitMsg;
     Label->SetLeft(Label->Left() + 2);
+    const QString Bad = AgainstAPlainDrawing();
+    QVERIFY2(Bad.isEmpty(), qPrintable(Bad));
+}
+
+// More colours than the label keeps pictures of, each seen twice, and then the
+// first ones again, whose pictures (and the server's copies) were let go.
+void TestEyedropperRepaint::moreColoursThanAreKeptShowWhatAPlainDrawingShows()
+{
+    QList<TColor> Colours;
+    for (int I = 0; I < 20; ++I)
+        Colours << TColor(0x102030 + 0x0B0907 * I);
+    for (int Round = 0; Round < 2; ++Round)
+        for (const TColor C : Colours)
+            Tick(C);
+    Tick(Colours[0]);
+    Tick(Colours[1]);
+    Tick(Colours[0]);
     const QString Bad = AgainstAPlainDrawing();
     QVERIFY2(Bad.isEmpty(), qPrintable(Bad));
 }
