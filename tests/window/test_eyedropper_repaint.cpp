@@ -120,6 +120,14 @@ private:
         QTRY_COMPARE(FrmMain->lblSpoitMsg->Color(), C);
         QCOMPARE(FrmMain->ftbSpoit->Color(), C);
     }
+    // Colours that come back until the server draws the latest, and on the screen.
+    void ServerDrawsTheLatestColour()
+    {
+        const TColor A = 0x3C14DC, B = 0x80FFFF;
+        for (const TColor Colour : {A, B, A, B, A})
+            Tick(Colour);
+        Shown();
+    }
     TFakeScreen* Screen = nullptr;
     TPickerFixture* Fixture = nullptr;
 };
@@ -233,10 +241,7 @@ void TestEyedropperRepaint::anExposeAfterTheServerDrewShowsWhatAPlainDrawingShow
 {
     if (QGuiApplication::platformName() != QLatin1String("xcb"))
         QSKIP("the server draws on X only");
-    const TColor A = 0x3C14DC, B = 0x80FFFF;
-    for (const TColor Colour : {A, B, A, B, A})
-        Tick(Colour);
-    Shown();
+    ServerDrawsTheLatestColour();
     QWidget Cover(nullptr, Qt::ToolTip | Qt::X11BypassWindowManagerHint | Qt::WindowDoesNotAcceptFocus);
     Cover.setAttribute(Qt::WA_ShowWithoutActivating);
     Cover.setStyleSheet("background: #00ff00");
@@ -256,10 +261,7 @@ void TestEyedropperRepaint::aMoveAfterTheServerDrewShowsWhatAPlainDrawingShows()
 {
     if (QGuiApplication::platformName() != QLatin1String("xcb"))
         QSKIP("the server draws on X only");
-    const TColor A = 0x3C14DC, B = 0x80FFFF;
-    for (const TColor Colour : {A, B, A, B, A})
-        Tick(Colour);
-    Shown();
+    ServerDrawsTheLatestColour();
     FrmMain->Timer1->SetEnabled(false); // nothing repaints the label but the move
     TLabel* Label = FrmMain->lblSpoitMsg;
     Label->SetLeft(Label->Left() + 2);
