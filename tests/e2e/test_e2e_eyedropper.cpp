@@ -110,6 +110,18 @@ void TestE2EEyedropper::capturesThePixelUnderThePointer()
     QCOMPARE(UniformColour(Button.adjusted(scale, scale, -scale, -scale).adjusted(0, 0, 0, -Down + 1)),
              QColor(200, 100, 30));
 
+    // A colour that comes back a third time is no longer painted by the picker but
+    // copied by the X server from what was drawn for it: the caption must look the
+    // same as when it was first drawn.
+    const QImage FirstDrawn = Screenshot().copy(Label);
+    const QPoint OnFace(Button.left() + 3 * scale, Button.bottom() - 4 * scale);
+    for (const char* Colour : {"#336699", "#C8641E", "#336699", "#C8641E"}) {
+        SetRoot(Colour);
+        MoveTo(QPoint(1210, 90));
+        QTRY_COMPARE(Screenshot().pixelColor(OnFace), QColor(QString::fromLatin1(Colour)));
+    }
+    QCOMPARE(Screenshot().copy(Label), FirstDrawn);
+
     // A second click: the plain button and the rest caption at its place again.
     Xdotool({"mousemove", "--sync", QString::number(Button.left() + 4 * scale), QString::number(Button.top() + 4 * scale)});
     Xdotool({"click", "1"});
