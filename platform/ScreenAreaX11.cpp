@@ -47,20 +47,43 @@ QRect TX11Sampler::PairRect(const TRootInfo& Info)
         .intersected(FMonitors.RootRect(Info.Connection, Info.Root));
 }
 
+// Asks for the image of Rect: through shared memory over the connection of our own
+// where the server offers it, otherwise in the reply.
+unsigned TX11Sampler::AskImage(const TRootInfo& Info, const QRect& Rect, bool& Shared)
+{
+    const std::size_t Bytes = std::size_t(RowStride(Info.Format, Rect.width())) * std::size_t(Rect.height());
+    Shared = FConnection.OwnConnection() && Info.Connection == FConnection.Connection()
+             && FShared.Usable(Info.Connection, Info.Generation, Bytes);
+    if (Shared)
+        return FShared.Ask(Info.Connection, Info.Root, Rect);
+    return xcb_get_image(Info.Connection, XCB_IMAGE_FORMAT_Z_PIXMAP, Info.Root, std::int16_t(Rect.x()),
+                         std::int16_t(Rect.y()), std::uint16_t(Rect.width()), std::uint16_t(Rect.height()),
+                         ~std::uint32_t(0))
+        .sequence;
+}
+
 // The reading at (X, Y) from the image of Rect, and the square around it from the
 // same image. A point past the root's current size (it may have shrunk since) gets
 // BadMatch; the request is a checked one, so the error comes back here in place of
 // the reply and never reaches an event queue.
-std::uint32_t TX11Sampler::TakeImage(const TRootInfo& Info, unsigned Sequence, const QRect& Rect, int X, int Y)
+std::uint32_t TX11Sampler::TakeImage(const TRootInfo& Info, unsigned Sequence, bool Shared, const QRect& Rect,
+                                     int X, int Y)
 {
-    xcb_generic_error_t* Error = nullptr;
-    std::unique_ptr<xcb_get_image_reply_t, TFree> Reply(xcb_get_image_reply(Info.Connection, {Sequence}, &Error));
-    std::free(Error);
     const int Stride = RowStride(Info.Format, Rect.width());
     const int Needed = Stride * (Rect.height() - 1) + Rect.width() * Info.Format.BytesPerPixel;
-    if (!Reply || xcb_get_image_data_length(Reply.get()) < Needed)
+    std::unique_ptr<xcb_get_image_reply_t, TFree> Reply;
+    const std::uint8_t* Data = nullptr;
+    if (Shared) {
+        Data = FShared.Take(Info.Connection, Sequence, std::size_t(Needed));
+    } else {
+        xcb_generic_error_t* Error = nullptr;
+        Reply.reset(xcb_get_image_reply(Info.Connection, {Sequence}, &Error));
+        std::free(Error);
+        if (Reply && xcb_get_image_data_length(Reply.get()) >= Needed)
+            Data = xcb_get_image_data(Reply.get());
+    }
+    if (!Data)
         return InvalidPixel;
-    const std::uint8_t* Data = xcb_get_image_data(Reply.get());
     auto PixelAt = [&](int PX, int PY) {
         return DecodePixel(Info.Format, Data + (PY - Rect.y()) * Stride
                                             + (PX - Rect.x()) * Info.Format.BytesPerPixel);

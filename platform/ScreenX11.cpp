@@ -21,13 +21,6 @@ struct TFree {
 };
 template <typename T> using TReply = std::unique_ptr<T, TFree>;
 
-xcb_get_image_cookie_t RequestImage(const TRootInfo& Info, const QRect& R)
-{
-    return xcb_get_image(Info.Connection, XCB_IMAGE_FORMAT_Z_PIXMAP, Info.Root, std::int16_t(R.x()),
-                         std::int16_t(R.y()), std::uint16_t(R.width()), std::uint16_t(R.height()),
-                         ~std::uint32_t(0));
-}
-
 bool SameConnection(const TRootInfo& A, const TRootInfo& B)
 {
     return A.Connection == B.Connection && A.Generation == B.Generation;
@@ -42,7 +35,7 @@ bool SentAfter(std::uint32_t EventSequence, unsigned RequestSequence)
 } // namespace
 
 TX11Sampler::TX11Sampler(QObject* Parent, unsigned IgnoreExtensions)
-    : TScreenNews(Parent), FWatch(IgnoreExtensions)
+    : TScreenNews(Parent), FShared(IgnoreExtensions & TX11Watch::SharedMemory), FWatch(IgnoreExtensions)
 {
     FClock.start();
 }
@@ -85,8 +78,11 @@ bool TX11Sampler::CursorPosOn(const TRootInfo& Info, int& X, int& Y)
     FReadingSequence = Cookie.sequence;
     if (FPointer.Known && Info.Format.BytesPerPixel) {
         const QRect Rect = PairRect(Info);
-        if (!Rect.isEmpty())
-            FPaired = {true, Info, Rect, RequestImage(Info, Rect).sequence};
+        if (!Rect.isEmpty()) {
+            bool Shared = false;
+            const unsigned Sequence = AskImage(Info, Rect, Shared);
+            FPaired = {true, Info, Rect, Sequence, Shared};
+        }
     }
     xcb_generic_error_t* Error = nullptr;
     TReply<xcb_query_pointer_reply_t> Reply(
@@ -115,13 +111,15 @@ std::uint32_t TX11Sampler::ReadPixelOn(const TRootInfo& Info, int X, int Y)
     const QRect Rect = ReadRect(Info, X, Y);
     if (FPaired.Pending && SameConnection(FPaired.Root, Info) && FPaired.Rect.contains(Rect)) {
         FPaired.Pending = false;
-        const std::uint32_t Pixel = TakeImage(Info, FPaired.Sequence, FPaired.Rect, X, Y);
+        const std::uint32_t Pixel = TakeImage(Info, FPaired.Sequence, FPaired.Shared, FPaired.Rect, X, Y);
         // A root that shrank since its size was read fails the wider request alone.
         if (Pixel != InvalidPixel || xcb_connection_has_error(Info.Connection))
             return Pixel;
     }
     ForgetPaired(Info);
-    return TakeImage(Info, RequestImage(Info, Rect).sequence, Rect, X, Y);
+    bool Shared = false;
+    const unsigned Sequence = AskImage(Info, Rect, Shared);
+    return TakeImage(Info, Sequence, Shared, Rect, X, Y);
 }
 
 // When the server has dropped the connection a call failed on, the root as the
@@ -252,9 +250,10 @@ void TX11Sampler::TakeEvents(bool FromSocket)
             break;
         case TX11Watch::TKind::ScreenChanged:
             // Drawing where a window of ours has just left, done after the paired
-            // image was taken: that image may still show the window there.
+            // image was taken: that image may still show the window there. Drawing
+            // outside the image says nothing of its pixels.
             if (FPaired.Pending && SentAfter(E.Sequence, FPaired.Sequence)
-                && FVacated.Touches(QRect(E.X, E.Y, E.Width, E.Height)))
+                && FVacated.Touches(QRect(E.X, E.Y, E.Width, E.Height) & FPaired.Rect))
                 ForgetPaired(FRoot);
             FVacated.Drawn(QRect(E.X, E.Y, E.Width, E.Height), E.Sequence);
             FNews = FNews

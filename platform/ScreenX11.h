@@ -7,6 +7,7 @@
 #include "ReadingConnection.h"
 #include "RootX11.h"
 #include "ScreenBackend.h"
+#include "SharedImageX11.h"
 #include "VacatedAreas.h"
 #include "WatchX11.h"
 
@@ -38,6 +39,8 @@ public:
     bool Settled(int X, int Y) override;
 
     const TReadingConnection& Connection() const { return FConnection; }
+    // Whether the latest image came through memory shared with the server.
+    bool SharesImages() const { return FShared.InUse(); }
     const TX11Watch& Watch() const { return FWatch; }
 
 private:
@@ -52,6 +55,7 @@ private:
         TRootInfo Root;
         QRect Rect; // what was asked for
         unsigned Sequence = 0;
+        bool Shared = false; // through FShared
     };
     struct TPointer {
         bool Known = false;
@@ -64,12 +68,14 @@ private:
     std::uint32_t ReadPixelOn(const TRootInfo& Info, int X, int Y);
     QRect ReadRect(const TRootInfo& Info, int X, int Y);
     QRect PairRect(const TRootInfo& Info);
-    std::uint32_t TakeImage(const TRootInfo& Info, unsigned Sequence, const QRect& Rect, int X, int Y);
+    unsigned AskImage(const TRootInfo& Info, const QRect& Rect, bool& Shared);
+    std::uint32_t TakeImage(const TRootInfo& Info, unsigned Sequence, bool Shared, const QRect& Rect, int X, int Y);
     void ForgetPaired(const TRootInfo& Current);
     const TRootInfo* RootAfterFailure(const TRootInfo& Failed);
     void TakeEvents(bool FromSocket);
 
     TReadingConnection FConnection;
+    TSharedImage FShared;
     TRootInfo FRoot;
     TMonitorList FMonitors;
     TX11Watch FWatch;

@@ -12,7 +12,8 @@ namespace platform {
 
 class TX11Watch {
 public:
-    enum TExtension : unsigned { XInput = 1, Damage = 2 };
+    // SharedMemory (MIT-SHM) is not the watch's: the sampler's images come through it.
+    enum TExtension : unsigned { XInput = 1, Damage = 2, SharedMemory = 4 };
     enum class TKind { Other, PointerMoved, ScreenChanged, LayoutChanged, ButtonPressed };
     struct TEvent {
         TKind Kind = TKind::Other;

@@ -350,6 +350,23 @@ private slots:
             }
     }
 
+    // Where the server offers MIT-SHM, the images come through memory shared with it;
+    // elsewhere (test_sampler_no_shm) in the replies. The other cases read through
+    // whichever of the two the server allows.
+    void imagesComeThroughSharedMemoryWhereOffered()
+    {
+        platform::ReadScreenPixel(0, 0);
+        QVERIFY(Reading().OwnConnection());
+        const char Name[] = "MIT-SHM";
+        xcb_query_extension_reply_t* Shm =
+            xcb_query_extension_reply(Connection(), xcb_query_extension(Connection(), sizeof Name - 1, Name), nullptr);
+        QVERIFY(Shm);
+        const bool Offered = Shm->present;
+        std::free(Shm);
+        QVERIFY(platform::NativeX11Sampler());
+        QCOMPARE(platform::NativeX11Sampler()->SharesImages(), Offered);
+    }
+
     // A tick asks for the pointer and then for the pixel under it. The pointer query
     // brings along the pixels round where the pointer was last seen and round one
     // more step of its last size, so a pointer that rests or moves at an even pace

@@ -1,0 +1,103 @@
+#include "SharedImageX11.h"
+
+#include <cstdlib>
+
+#include <sys/mman.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+// X headers last: their macros clash with Qt's.
+#include <xcb/shm.h>
+#include <xcb/xcb.h>
+
+namespace platform {
+namespace {
+
+// Whether C reaches the server through a local socket, over which a descriptor can
+// be passed. Sending one over TCP would break the connection.
+bool Local(xcb_connection_t* C)
+{
+    sockaddr_storage Address{};
+    socklen_t Length = sizeof Address;
+    return getsockname(xcb_get_file_descriptor(C), reinterpret_cast<sockaddr*>(&Address), &Length) == 0
+           && Address.ss_family == AF_UNIX;
+}
+
+} // namespace
+
+TSharedImage::TSharedImage(bool Refused) : FRefused(Refused) {}
+
+TSharedImage::~TSharedImage() { Unmap(); }
+
+// The server's side of the segment goes with the connection it was attached on.
+void TSharedImage::Unmap()
+{
+    if (FMemory)
+        munmap(FMemory, Capacity);
+    FMemory = nullptr;
+}
+
+bool TSharedImage::Usable(xcb_connection_t* C, unsigned Generation, std::size_t Bytes)
+{
+    if (FConnection != C || FGeneration != Generation) {
+        Unmap();
+        FConnection = C;
+        FGeneration = Generation;
+        FState = !FRefused && !xcb_connection_has_error(C) && Attach(C) ? TState::Attached : TState::Refused;
+    }
+    return FState == TState::Attached && Bytes <= Capacity;
+}
+
+// A memory file of our own, mapped here and passed to the server: nothing is left
+// behind in the system's shared memory whichever way the program ends.
+bool TSharedImage::Attach(xcb_connection_t* C)
+{
+    const xcb_query_extension_reply_t* Extension = xcb_get_extension_data(C, &xcb_shm_id);
+    if (!Extension || !Extension->present || !Local(C))
+        return false;
+    xcb_shm_query_version_reply_t* Version = xcb_shm_query_version_reply(C, xcb_shm_query_version(C), nullptr);
+    const bool PassesFiles = Version && (Version->major_version > 1 || Version->minor_version >= 2);
+    std::free(Version);
+    if (!PassesFiles)
+        return false;
+    const int File = memfd_create("tavrin-screen-image", MFD_CLOEXEC);
+    if (File < 0)
+        return false;
+    void* Memory = ftruncate(File, Capacity) == 0
+                       ? mmap(nullptr, Capacity, PROT_READ | PROT_WRITE, MAP_SHARED, File, 0)
+                       : MAP_FAILED;
+    if (Memory == MAP_FAILED) {
+        close(File);
+        return false;
+    }
+    const std::uint32_t Segment = xcb_generate_id(C);
+    // xcb closes the descriptor once it has been sent.
+    xcb_generic_error_t* Error = xcb_request_check(C, xcb_shm_attach_fd_checked(C, Segment, File, 0));
+    if (Error || xcb_connection_has_error(C)) {
+        std::free(Error);
+        munmap(Memory, Capacity);
+        return false;
+    }
+    FSegment = Segment;
+    FMemory = Memory;
+    return true;
+}
+
+unsigned TSharedImage::Ask(xcb_connection_t* C, std::uint32_t Root, const QRect& R)
+{
+    return xcb_shm_get_image(C, Root, std::int16_t(R.x()), std::int16_t(R.y()), std::uint16_t(R.width()),
+                             std::uint16_t(R.height()), ~std::uint32_t(0), XCB_IMAGE_FORMAT_Z_PIXMAP, FSegment, 0)
+        .sequence;
+}
+
+const std::uint8_t* TSharedImage::Take(xcb_connection_t* C, unsigned Sequence, std::size_t Needed)
+{
+    xcb_generic_error_t* Error = nullptr;
+    xcb_shm_get_image_reply_t* Reply = xcb_shm_get_image_reply(C, {Sequence}, &Error);
+    std::free(Error);
+    const bool Whole = Reply && Reply->size >= Needed && Needed <= Capacity && FMemory && C == FConnection;
+    std::free(Reply);
+    return Whole ? static_cast<const std::uint8_t*>(FMemory) : nullptr;
+}
+
+} // namespace platform

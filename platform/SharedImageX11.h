@@ -1,0 +1,52 @@
+#pragma once
+// Images of the root handed over in memory shared with a local X server (MIT-SHM)
+// instead of inside the reply. The server sends a GetImage reply in two writes, its
+// header and then its pixels, and each can wake the reader; a shared-memory reply is
+// one short write, and the pixels never pass through the socket.
+#include <QRect>
+
+#include <cstddef>
+#include <cstdint>
+
+typedef struct xcb_connection_t xcb_connection_t;
+
+namespace platform {
+
+class TSharedImage {
+public:
+    // bytes of the largest image asked for this way; a bigger one goes in a reply
+    static constexpr std::size_t Capacity = 64 * 1024;
+
+    // Refused: never used (for tests of a server without MIT-SHM).
+    explicit TSharedImage(bool Refused = false);
+    ~TSharedImage();
+    TSharedImage(const TSharedImage&) = delete;
+    TSharedImage& operator=(const TSharedImage&) = delete;
+
+    // Whether an image of Bytes bytes can be asked for this way over C, whose
+    // generation (TReadingConnection) is Generation. Set up on first use with each
+    // connection: a server without MIT-SHM 1.2 or a connection that is not local
+    // says no to it from then on.
+    bool Usable(xcb_connection_t* C, unsigned Generation, std::size_t Bytes);
+    // Asks for the Z-pixmap image of R of Root, after Usable said yes for C.
+    unsigned Ask(xcb_connection_t* C, std::uint32_t Root, const QRect& R);
+    // The pixels of request Sequence, read until the next Ask; nullptr on an error
+    // (taken here, it reaches no event queue) or when fewer than Needed bytes came.
+    const std::uint8_t* Take(xcb_connection_t* C, unsigned Sequence, std::size_t Needed);
+    // Whether the latest Usable said yes.
+    bool InUse() const { return FState == TState::Attached; }
+
+private:
+    enum class TState { NotAsked, Attached, Refused };
+    bool Attach(xcb_connection_t* C);
+    void Unmap();
+
+    bool FRefused;
+    xcb_connection_t* FConnection = nullptr;
+    unsigned FGeneration = 0;
+    TState FState = TState::NotAsked;
+    std::uint32_t FSegment = 0;
+    void* FMemory = nullptr;
+};
+
+} // namespace platform
