@@ -231,6 +231,50 @@ private slots:
         Destroy(Leaving);
     }
 
+    // Drawing where a window of ours has left, reported after the pointer query,
+    // drops the image that came with the query only when that image takes in the
+    // place: it may show the window there. Drawing in such a place far from the
+    // pointer leaves it be, and the reading needs no request of its own.
+    void drawingWhereAWindowLeftDropsOnlyAnImageOfThatPlace_data()
+    {
+        QTest::addColumn<QPoint>("beneath"); // a 100 x 100 window; ours covers 40 x 40 of it
+        QTest::addColumn<std::uint32_t>("want");
+        QTest::addColumn<unsigned>("requests");
+        QTest::newRow("place in the image") << QPoint(50, 50) << std::uint32_t(0x00FF00) << 1u;
+        QTest::newRow("place far from it") << QPoint(300, 50) << std::uint32_t(0xFFFFFF) << 0u;
+    }
+    void drawingWhereAWindowLeftDropsOnlyAnImageOfThatPlace()
+    {
+        QFETCH(QPoint, beneath);
+        QFETCH(std::uint32_t, want);
+        QFETCH(unsigned, requests);
+        if (FirstScreen()->root_depth != 24)
+            QSKIP("the colours are written as 24-bit pixels");
+        QVERIFY(RunTool("xsetroot", {"-solid", "#FFFFFF"}));
+        const std::uint32_t Green = 0x00FF00, Magenta = 0xFF00FF;
+        TKeepingWindow Beneath({beneath, QSize(100, 100)});
+        Beneath.Fill(Green);
+        const QRect Ours(beneath + QPoint(10, 10), QSize(40, 40));
+        const xcb_window_t Leaving = Patch(Ours, Magenta);
+        // Near the top left of the first place, a few pixels from where ours lies.
+        WarpTo(56, 56);
+        QCOMPARE(Reading(*Sampler), want);
+        QCOMPARE(Reading(*Sampler), want); // at rest: the next image comes with the query
+        xcb_unmap_window(Connection(), Leaving);
+        Sync();
+        Sampler->Vacated(Ours);
+        int X = 0, Y = 0;
+        QVERIFY(Sampler->CursorPos(X, Y));
+        Beneath.Fill(Green);
+        Sampler->Collect(true); // the drawing is reported
+        QTRY_VERIFY(Sampler->Settled(X, Y));
+        xcb_connection_t* C = Sampler->Connection().Connection();
+        const unsigned Before = xcb_no_operation(C).sequence;
+        QCOMPARE(Sampler->ReadPixel(X, Y), want);
+        QCOMPARE(xcb_no_operation(C).sequence - Before - 1, requests);
+        Destroy(Leaving);
+    }
+
     // Presses of pointer buttons, for the keyboard hold; the wheel's are no click,
     // and neither is news for the readings.
     void buttonPressesAreHeard_data()
