@@ -138,6 +138,7 @@ eyedropper_cpu() { # pid name
     sleep 0.3
     read -r cpu wake < <("$B/bench/cpu_of" "$1" 10)
     echo "$cpu" >>"$D/cpu.moving.$2"
+    echo "$wake" >>"$D/wake.moving.$2"
     kill "$pattern"
     wait "$pattern" 2>/dev/null || true
 }
@@ -267,6 +268,17 @@ report() {
     row "eyedropper + magn., moving" "% core" "$D/cpu.moving.tpicker" "bare xcb" "$D/cpu.moving.bare" \
         "$(ratio "$tp" "$bare")" "<= 2 x bare xcb" "$(holds "$tp <= 2 * $bare")"
     row "" "" "" "polling build" "$D/cpu.moving.polling" "$(ratio "$tp" "$(median "$D/cpu.moving.polling")")" "" ""
+    # The machine's load drifts between runs and moves both programs alike: the ratio
+    # of each run's own pair is steadier than the ratio of the medians.
+    if [ -f "$D/cpu.moving.tpicker" ] && [ -f "$D/cpu.moving.bare" ]; then
+        paste "$D/cpu.moving.tpicker" "$D/cpu.moving.bare" | awk '$2 > 0 { printf "%.4f\n", $1 / $2 }' \
+            >"$D/cpu.moving.pairs"
+    fi
+    tp=$(median "$D/cpu.moving.pairs")
+    row "  moving, ÷ bare run by run" "x" "$D/cpu.moving.pairs" "" "" "" "<= 2" "$(holds "$tp <= 2")"
+    tp=$(median "$D/wake.moving.tpicker")
+    row "  wake-ups moving" "/s" "$D/wake.moving.tpicker" "bare xcb" "$D/wake.moving.bare" \
+        "$(ratio "$tp" "$(median "$D/wake.moving.bare")")" "(report)" ""
     local kind what limit
     for kind in move change; do
         for what in median p99; do
