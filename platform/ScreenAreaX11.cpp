@@ -54,6 +54,7 @@ unsigned TX11Sampler::AskImage(const TRootInfo& Info, const QRect& Rect, bool& S
     const std::size_t Bytes = std::size_t(RowStride(Info.Format, Rect.width())) * std::size_t(Rect.height());
     Shared = FConnection.OwnConnection() && Info.Connection == FConnection.Connection()
              && FShared.Usable(Info.Connection, Info.Generation, Bytes);
+    FLastShared = Shared;
     if (Shared)
         return FShared.Ask(Info.Connection, Info.Root, Rect);
     return xcb_get_image(Info.Connection, XCB_IMAGE_FORMAT_Z_PIXMAP, Info.Root, std::int16_t(Rect.x()),

@@ -35,7 +35,7 @@ bool SentAfter(std::uint32_t EventSequence, unsigned RequestSequence)
 } // namespace
 
 TX11Sampler::TX11Sampler(QObject* Parent, unsigned IgnoreExtensions)
-    : TScreenNews(Parent), FShared(IgnoreExtensions & TX11Watch::SharedMemory), FWatch(IgnoreExtensions)
+    : TScreenNews(Parent), FWatch(IgnoreExtensions)
 {
     FClock.start();
 }
@@ -51,6 +51,7 @@ TX11Sampler::~TX11Sampler()
 const TRootInfo& TX11Sampler::Root()
 {
     if (FConnection.DropIfBroken()) {
+        FShared.Forget();
         FWatch.Stop(nullptr);
         delete FNotifier;
         FNotifier = nullptr;

@@ -39,8 +39,8 @@ public:
     bool Settled(int X, int Y) override;
 
     const TReadingConnection& Connection() const { return FConnection; }
-    // Whether the latest image came through memory shared with the server.
-    bool SharesImages() const { return FShared.InUse(); }
+    // Whether the latest image was asked for through memory shared with the server.
+    bool SharesImages() const { return FLastShared; }
     const TX11Watch& Watch() const { return FWatch; }
 
 private:
@@ -88,6 +88,7 @@ private:
     unsigned FReadingSequence = 0; // the pointer query of the latest reading
     bool FNews = false;            // news arrived since the latest Collect
     bool FToldFallback = false;
+    bool FLastShared = false; // see SharesImages
     QSocketNotifier* FNotifier = nullptr;
 };
 

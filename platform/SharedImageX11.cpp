@@ -25,8 +25,6 @@ bool Local(xcb_connection_t* C)
 
 } // namespace
 
-TSharedImage::TSharedImage(bool Refused) : FRefused(Refused) {}
-
 TSharedImage::~TSharedImage() { Unmap(); }
 
 // The server's side of the segment goes with the connection it was attached on.
@@ -37,13 +35,21 @@ void TSharedImage::Unmap()
     FMemory = nullptr;
 }
 
+void TSharedImage::Forget()
+{
+    Unmap();
+    FConnection = nullptr;
+    FGeneration = 0;
+    FState = TState::NotAsked;
+}
+
 bool TSharedImage::Usable(xcb_connection_t* C, unsigned Generation, std::size_t Bytes)
 {
     if (FConnection != C || FGeneration != Generation) {
         Unmap();
         FConnection = C;
         FGeneration = Generation;
-        FState = !FRefused && !xcb_connection_has_error(C) && Attach(C) ? TState::Attached : TState::Refused;
+        FState = !xcb_connection_has_error(C) && Attach(C) ? TState::Attached : TState::Refused;
     }
     return FState == TState::Attached && Bytes <= Capacity;
 }
@@ -85,9 +91,10 @@ bool TSharedImage::Attach(xcb_connection_t* C)
 
 unsigned TSharedImage::Ask(xcb_connection_t* C, std::uint32_t Root, const QRect& R)
 {
-    return xcb_shm_get_image(C, Root, std::int16_t(R.x()), std::int16_t(R.y()), std::uint16_t(R.width()),
-                             std::uint16_t(R.height()), ~std::uint32_t(0), XCB_IMAGE_FORMAT_Z_PIXMAP, FSegment, 0)
-        .sequence;
+    FAsked = xcb_shm_get_image(C, Root, std::int16_t(R.x()), std::int16_t(R.y()), std::uint16_t(R.width()),
+                               std::uint16_t(R.height()), ~std::uint32_t(0), XCB_IMAGE_FORMAT_Z_PIXMAP, FSegment, 0)
+                 .sequence;
+    return FAsked;
 }
 
 const std::uint8_t* TSharedImage::Take(xcb_connection_t* C, unsigned Sequence, std::size_t Needed)
@@ -95,7 +102,8 @@ const std::uint8_t* TSharedImage::Take(xcb_connection_t* C, unsigned Sequence, s
     xcb_generic_error_t* Error = nullptr;
     xcb_shm_get_image_reply_t* Reply = xcb_shm_get_image_reply(C, {Sequence}, &Error);
     std::free(Error);
-    const bool Whole = Reply && Reply->size >= Needed && Needed <= Capacity && FMemory && C == FConnection;
+    const bool Whole = Reply && Reply->size >= Needed && Needed <= Capacity && FMemory && C == FConnection
+                       && Sequence == FAsked;
     std::free(Reply);
     return Whole ? static_cast<const std::uint8_t*>(FMemory) : nullptr;
 }

@@ -17,8 +17,7 @@ public:
     // bytes of the largest image asked for this way; a bigger one goes in a reply
     static constexpr std::size_t Capacity = 64 * 1024;
 
-    // Refused: never used (for tests of a server without MIT-SHM).
-    explicit TSharedImage(bool Refused = false);
+    TSharedImage() = default;
     ~TSharedImage();
     TSharedImage(const TSharedImage&) = delete;
     TSharedImage& operator=(const TSharedImage&) = delete;
@@ -28,25 +27,27 @@ public:
     // connection: a server without MIT-SHM 1.2 or a connection that is not local
     // says no to it from then on.
     bool Usable(xcb_connection_t* C, unsigned Generation, std::size_t Bytes);
-    // Asks for the Z-pixmap image of R of Root, after Usable said yes for C.
+    // Asks for the Z-pixmap image of R of Root, after Usable said yes for C. Each
+    // image lands in the same memory: the one asked for last is the one to take.
     unsigned Ask(xcb_connection_t* C, std::uint32_t Root, const QRect& R);
     // The pixels of request Sequence, read until the next Ask; nullptr on an error
-    // (taken here, it reaches no event queue) or when fewer than Needed bytes came.
+    // (taken here, it reaches no event queue), when fewer than Needed bytes came, or
+    // for any request but the latest Ask.
     const std::uint8_t* Take(xcb_connection_t* C, unsigned Sequence, std::size_t Needed);
-    // Whether the latest Usable said yes.
-    bool InUse() const { return FState == TState::Attached; }
+    // The connection has gone; its part of the segment went with it.
+    void Forget();
 
 private:
     enum class TState { NotAsked, Attached, Refused };
     bool Attach(xcb_connection_t* C);
     void Unmap();
 
-    bool FRefused;
     xcb_connection_t* FConnection = nullptr;
     unsigned FGeneration = 0;
     TState FState = TState::NotAsked;
     std::uint32_t FSegment = 0;
     void* FMemory = nullptr;
+    unsigned FAsked = 0; // sequence of the latest Ask
 };
 
 } // namespace platform

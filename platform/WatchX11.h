@@ -12,8 +12,7 @@ namespace platform {
 
 class TX11Watch {
 public:
-    // SharedMemory (MIT-SHM) is not the watch's: the sampler's images come through it.
-    enum TExtension : unsigned { XInput = 1, Damage = 2, SharedMemory = 4 };
+    enum TExtension : unsigned { XInput = 1, Damage = 2 };
     enum class TKind { Other, PointerMoved, ScreenChanged, LayoutChanged, ButtonPressed };
     struct TEvent {
         TKind Kind = TKind::Other;

@@ -355,7 +355,14 @@ private slots:
     // whichever of the two the server allows.
     void imagesComeThroughSharedMemoryWhereOffered()
     {
-        platform::ReadScreenPixel(0, 0);
+        auto NoSquare = qScopeGuard([] { platform::SetScreenAreaSide(0); });
+        platform::SetScreenAreaSide(13);
+        int X = 0, Y = 0;
+        for (int Tick = 0; Tick < 2; ++Tick) { // the second one's image comes with the query
+            QVERIFY(platform::GetCursorPos(X, Y));
+            platform::ReadScreenPixel(X, Y);
+            QCOMPARE(platform::ScreenArea().Side, 13);
+        }
         QVERIFY(Reading().OwnConnection());
         const char Name[] = "MIT-SHM";
         xcb_query_extension_reply_t* Shm =
@@ -498,6 +505,7 @@ private slots:
         QCOMPARE(QPoint(X, Y), QPoint(20, 30));
         QVERIFY(!Reading().OwnConnection());
         QCOMPARE(platform::ReadScreenPixel(X, Y), Expected(RGBToColor(0xFF, 0, 0)));
+        QVERIFY(!platform::NativeX11Sampler()->SharesImages()); // only over a connection of our own
         QCOMPARE(platform::ReadScreenPixel(Width, 0), clInvalid);
     }
 };

@@ -83,11 +83,14 @@ public:
         xcb_free_gc(Connection(), FGc);
         Destroy(FWindow);
     }
-    void Fill(std::uint32_t Pixel)
+    void Fill(std::uint32_t Pixel) { Fill(Pixel, QRect(QPoint(), FRect.size())); }
+    // Part: in the window's own coordinates.
+    void Fill(std::uint32_t Pixel, const QRect& Part)
     {
         xcb_change_gc(Connection(), FGc, XCB_GC_FOREGROUND, &Pixel);
-        const xcb_rectangle_t All{0, 0, std::uint16_t(FRect.width()), std::uint16_t(FRect.height())};
-        xcb_poly_fill_rectangle(Connection(), FWindow, FGc, 1, &All);
+        const xcb_rectangle_t R{std::int16_t(Part.x()), std::int16_t(Part.y()), std::uint16_t(Part.width()),
+                                std::uint16_t(Part.height())};
+        xcb_poly_fill_rectangle(Connection(), FWindow, FGc, 1, &R);
         Sync();
     }
 
@@ -232,20 +235,26 @@ private slots:
     }
 
     // Drawing where a window of ours has left, reported after the pointer query,
-    // drops the image that came with the query only when that image takes in the
-    // place: it may show the window there. Drawing in such a place far from the
-    // pointer leaves it be, and the reading needs no request of its own.
+    // drops the image that came with the query only where it meets that image: the
+    // image may show the window there. Drawing in such a place far from the pointer,
+    // or in a part of it the image does not take in, leaves the image be, and the
+    // reading needs no request of its own.
     void drawingWhereAWindowLeftDropsOnlyAnImageOfThatPlace_data()
     {
         QTest::addColumn<QPoint>("beneath"); // a 100 x 100 window; ours covers 40 x 40 of it
+        QTest::addColumn<QRect>("drawn");    // by the window beneath, in its coordinates
         QTest::addColumn<std::uint32_t>("want");
         QTest::addColumn<unsigned>("requests");
-        QTest::newRow("place in the image") << QPoint(50, 50) << std::uint32_t(0x00FF00) << 1u;
-        QTest::newRow("place far from it") << QPoint(300, 50) << std::uint32_t(0xFFFFFF) << 0u;
+        const QRect All(0, 0, 100, 100);
+        QTest::newRow("place in the image") << QPoint(50, 50) << All << std::uint32_t(0x00FF00) << 1u;
+        QTest::newRow("place far from it") << QPoint(300, 50) << All << std::uint32_t(0xFFFFFF) << 0u;
+        QTest::newRow("drawn in the place, not in the image")
+            << QPoint(50, 50) << QRect(30, 30, 20, 20) << std::uint32_t(0x00FF00) << 0u;
     }
     void drawingWhereAWindowLeftDropsOnlyAnImageOfThatPlace()
     {
         QFETCH(QPoint, beneath);
+        QFETCH(QRect, drawn);
         QFETCH(std::uint32_t, want);
         QFETCH(unsigned, requests);
         if (FirstScreen()->root_depth != 24)
@@ -265,7 +274,7 @@ private slots:
         Sampler->Vacated(Ours);
         int X = 0, Y = 0;
         QVERIFY(Sampler->CursorPos(X, Y));
-        Beneath.Fill(Green);
+        Beneath.Fill(Green, drawn);
         Sampler->Collect(true); // the drawing is reported
         QTRY_VERIFY(Sampler->Settled(X, Y));
         xcb_connection_t* C = Sampler->Connection().Connection();
