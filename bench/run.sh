@@ -23,7 +23,7 @@ PACKAGES=(cmake g++ make pkgconf qt6-base-dev fonts-ipafont-gothic
 BUILD_DIR=${BENCH_BUILD_DIR:-build-bench}
 RUNS=${RUNS:-5}
 [ "$RUNS" -ge 5 ] || RUNS=5
-TOOLS=(tpicker time_to_map bare_window bare_eyedropper bare_event_eyedropper rss_after cpu_of pixel_at moving_pattern
+TOOLS=(tpicker time_to_map bare_window bare_eyedropper bare_xlib_eyedropper bare_event_eyedropper rss_after cpu_of pixel_at moving_pattern
        spoit_reading editing_chain eyedropper_latency)
 # The last build that read the screen every 10 ms, measured beside ours.
 POLLING_REV=${POLLING_REV:-aa9c50a}
@@ -185,6 +185,11 @@ eyedropper() {
         eyedropper_cpu "$bare" bare
         kill "$bare"
         wait "$bare" 2>/dev/null || true
+        "$B/bench/bare_xlib_eyedropper" &
+        bare=$!
+        eyedropper_cpu "$bare" xlib
+        kill "$bare"
+        wait "$bare" 2>/dev/null || true
         # The latency of a client that does nothing but wait for the same news and
         # fill its patch (at 232,13 of its window at 0,0): what this machine allows.
         "$B/bench/bare_event_eyedropper" &
@@ -260,6 +265,7 @@ report() {
     row "eyedropper + magnifier, rest" "% core" "$D/cpu.rest.tpicker" "bare xcb" "$D/cpu.rest.bare" \
         "$(ratio "$tp" "$bare")" "<= 0.25 x bare xcb" "$(holds "$tp <= 0.25 * $bare")"
     row "" "" "" "polling build" "$D/cpu.rest.polling" "$(ratio "$tp" "$(median "$D/cpu.rest.polling")")" "" ""
+    row "" "" "" "bare Xlib, polling" "$D/cpu.rest.xlib" "$(ratio "$tp" "$(median "$D/cpu.rest.xlib")")" "" ""
     tp=$(median "$D/wake.rest.tpicker")
     row "  wake-ups at rest" "/s" "$D/wake.rest.tpicker" "bare xcb" "$D/wake.rest.bare" \
         "$(ratio "$tp" "$(median "$D/wake.rest.bare")")" "<= 10 /s" "$(holds "$tp <= 10")"
@@ -268,6 +274,8 @@ report() {
     row "eyedropper + magn., moving" "% core" "$D/cpu.moving.tpicker" "bare xcb" "$D/cpu.moving.bare" \
         "$(ratio "$tp" "$bare")" "<= 2 x bare xcb" "$(holds "$tp <= 2 * $bare")"
     row "" "" "" "polling build" "$D/cpu.moving.polling" "$(ratio "$tp" "$(median "$D/cpu.moving.polling")")" "" ""
+    row "" "" "" "bare Xlib, polling" "$D/cpu.moving.xlib" "$(ratio "$tp" "$(median "$D/cpu.moving.xlib")")" \
+        "<= 2 x bare Xlib" "$(holds "$tp <= 2 * $(median "$D/cpu.moving.xlib")")"
     # The machine's load drifts between runs and moves both programs alike: the ratio
     # of each run's own pair is steadier than the ratio of the medians.
     if [ -f "$D/cpu.moving.tpicker" ] && [ -f "$D/cpu.moving.bare" ]; then
