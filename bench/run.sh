@@ -353,8 +353,9 @@ case "${1:-}" in
     ;;
 ""|start-up|reading|eyedropper|chain|profile)
     install_missing "${PACKAGES[@]}"
-    [ -f "$BUILD_DIR/CMakeCache.txt" ] ||
-        cmake -S . -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=Release -DTAVRIN_TESTS=OFF
+    # Configured every time: a tool added since the folder was made is then known to
+    # make, which otherwise stops at the unknown target before regenerating itself.
+    cmake -S . -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=Release -DTAVRIN_TESTS=OFF >/dev/null
     cmake --build "$BUILD_DIR" --target "${TOOLS[@]}" -j"$(nproc)"
     exec dbus-run-session -- tests/support/run-on-xvfb.sh 1280x1024x24 \
         "$SELF" --on-xvfb "$(realpath "$BUILD_DIR")" "$@"
