@@ -7,3 +7,7 @@ tavrin_xvfb_run(test_e2e_magnifier_monitors test_e2e_magnifier 1600x1200x24
 tavrin_xvfb_run(test_e2e_magnifier_no_damage test_e2e_magnifier 1280x1024x24
                 ENV "XVFB_ARGS=-extension DAMAGE"
                 ARGS showsThePixelsRoundThePointer aJumpOntoItCapturesTheScreenBeneath)
+# Without MIT-SHM the square round the pointer comes in the readings' replies.
+tavrin_xvfb_run(test_e2e_magnifier_no_shm test_e2e_magnifier 1280x1024x24
+                ENV "XVFB_ARGS=-extension MIT-SHM"
+                ARGS showsThePixelsRoundThePointer aJumpOntoItCapturesTheScreenBeneath)
