@@ -14,6 +14,8 @@
 
 #include <QApplication>
 
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 int main(int argc, char* argv[])
@@ -62,5 +64,13 @@ int main(int argc, char* argv[])
     Gone.reset(); // the window's own destruction is no loss
     App.DestroyForms();
     platform::KeepClipboardAfterExit();
+    // Qt's Wayland plugin (6.4) can deadlock while its display is destroyed: its event
+    // thread waits for a read that the GUI thread, by then in the destructor, never
+    // finishes. All of ours has ended here, and the compositor frees the rest when
+    // the connection closes.
+    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
+        std::fflush(nullptr);
+        std::_Exit(Status);
+    }
     return Status;
 }

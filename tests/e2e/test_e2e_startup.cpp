@@ -204,7 +204,9 @@ void TestE2EStartup::waylandChoiceFallsBackToX()
 }
 
 // Under a headless Weston with Qt's Wayland plugin, the picker opens its window as a
-// Wayland client (no X display at all).
+// Wayland client (no X display at all), and ends on SIGTERM. Qt's Wayland display
+// could deadlock while it was destroyed, now and then: the start and the end are
+// gone through several times.
 void TestE2EStartup::runsNativelyOnWayland()
 {
     QTemporaryDir Dir;
@@ -232,18 +234,21 @@ void TestE2EStartup::runsNativelyOnWayland()
     E.insert("QT_QPA_PLATFORM", "wayland");
     E.insert("WAYLAND_DEBUG", "client"); // the protocol it speaks, on stderr
     Picker.setProcessEnvironment(E);
-    Picker.start(PickerPath(), {});
-    QByteArray Said;
-    for (int Try = 0; Try < 200 && !Said.contains("set_title(\"Tavrin Picker\")"); ++Try) {
-        Picker.waitForReadyRead(50);
-        Said += Picker.readAllStandardError();
+    for (int Round = 0; Round < 20; ++Round) {
+        Picker.start(PickerPath(), {});
+        QByteArray Said;
+        for (int Try = 0; Try < 200 && !Said.contains("set_title(\"Tavrin Picker\")"); ++Try) {
+            Picker.waitForReadyRead(50);
+            Said += Picker.readAllStandardError();
+        }
+        QVERIFY2(Said.contains("xdg_toplevel") && Said.contains("set_title(\"Tavrin Picker\")"),
+                 "no Wayland window");
+        QCOMPARE(Picker.state(), QProcess::Running);
+        ::kill(pid_t(Picker.processId()), SIGTERM);
+        QVERIFY2(Picker.waitForFinished(10000), qPrintable(QStringLiteral("round %1").arg(Round)));
+        QCOMPARE(Picker.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(Picker.exitCode(), 0);
     }
-    QVERIFY2(Said.contains("xdg_toplevel") && Said.contains("set_title(\"Tavrin Picker\")"), "no Wayland window");
-    QCOMPARE(Picker.state(), QProcess::Running);
-    ::kill(pid_t(Picker.processId()), SIGTERM);
-    QVERIFY(Picker.waitForFinished(10000));
-    QCOMPARE(Picker.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(Picker.exitCode(), 0);
     Weston.terminate();
     Weston.waitForFinished(10000);
 }
