@@ -90,6 +90,7 @@ TRootInfo DescribeRoot(const TReadingConnection& R)
     if (!Scr)
         return Info;
     Info.Root = Scr->root;
+    Info.Depth = Scr->root_depth;
     Info.Format.MsbFirst = Setup->image_byte_order == XCB_IMAGE_ORDER_MSB_FIRST;
 
     // Other visual classes would need a colormap lookup per reading; X screens of

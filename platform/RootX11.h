@@ -32,6 +32,7 @@ struct TRootInfo {
     xcb_connection_t* Connection = nullptr;
     unsigned Generation = 0;  // of the reading connection this describes
     std::uint32_t Root = 0;   // 0: no root to read
+    std::uint8_t Depth = 0;   // of the root's pixels
     TPixelFormat Format;
 
     bool Describes(const TReadingConnection& R) const;

@@ -49,12 +49,14 @@ QRect TX11Sampler::PairRect(const TRootInfo& Info)
 
 // Asks for the image of Rect: through shared memory over the connection of our own
 // where the server offers it, otherwise in the reply.
-unsigned TX11Sampler::AskImage(const TRootInfo& Info, const QRect& Rect, bool& Shared)
+unsigned TX11Sampler::AskImage(const TRootInfo& Info, const QRect& Rect, TImageWay& Way)
 {
     const std::size_t Bytes = std::size_t(RowStride(Info.Format, Rect.width())) * std::size_t(Rect.height());
-    Shared = FConnection.OwnConnection() && Info.Connection == FConnection.Connection()
-             && FShared.Usable(Info.Connection, Info.Generation, Bytes);
+    const bool Shared = FConnection.OwnConnection() && Info.Connection == FConnection.Connection()
+                        && FShared.Usable(Info.Connection, Info.Generation, Bytes);
     FLastShared = Shared;
+    FLastCopied = false;
+    Way = Shared ? TImageWay::SharedReply : TImageWay::Reply;
     if (Shared)
         return FShared.Ask(Info.Connection, Info.Root, Rect);
     return xcb_get_image(Info.Connection, XCB_IMAGE_FORMAT_Z_PIXMAP, Info.Root, std::int16_t(Rect.x()),
@@ -63,18 +65,35 @@ unsigned TX11Sampler::AskImage(const TRootInfo& Info, const QRect& Rect, bool& S
         .sequence;
 }
 
+// Copies the image of Rect into shared memory ahead of a pointer query, whose reply
+// then says the copy is done: one reply a tick instead of two. Where a part of Rect
+// is off the root, a copy leaves it as it was, with no error to tell; it is used
+// only while the root's changes of size are heard (TakeEvents drops a copy made
+// after one).
+bool TX11Sampler::CopyImage(const TRootInfo& Info, const QRect& Rect)
+{
+    if (!FWatch.Active() || !FConnection.OwnConnection() || Info.Connection != FConnection.Connection()
+        || !FShared.Usable(Info.Connection, Info.Generation, 0) || !FShared.CanCopy(Info.Connection, Rect.size()))
+        return false;
+    FLastShared = FLastCopied = true;
+    FPaired = {true, Info, Rect, FShared.Copy(Info.Connection, Info.Root, Info.Depth, Rect), TImageWay::Copied};
+    return true;
+}
+
 // The reading at (X, Y) from the image of Rect, and the square around it from the
 // same image. A point past the root's current size (it may have shrunk since) gets
 // BadMatch; the request is a checked one, so the error comes back here in place of
 // the reply and never reaches an event queue.
-std::uint32_t TX11Sampler::TakeImage(const TRootInfo& Info, unsigned Sequence, bool Shared, const QRect& Rect,
+std::uint32_t TX11Sampler::TakeImage(const TRootInfo& Info, unsigned Sequence, TImageWay Way, const QRect& Rect,
                                      int X, int Y)
 {
-    const int Stride = RowStride(Info.Format, Rect.width());
+    const int Stride = RowStride(Info.Format, Way == TImageWay::Copied ? TSharedImage::CopySide : Rect.width());
     const int Needed = Stride * (Rect.height() - 1) + Rect.width() * Info.Format.BytesPerPixel;
     std::unique_ptr<xcb_get_image_reply_t, TFree> Reply;
     const std::uint8_t* Data = nullptr;
-    if (Shared) {
+    if (Way == TImageWay::Copied) {
+        Data = FShared.Copied(Sequence);
+    } else if (Way == TImageWay::SharedReply) {
         Data = FShared.Take(Info.Connection, Sequence, std::size_t(Needed));
     } else {
         xcb_generic_error_t* Error = nullptr;

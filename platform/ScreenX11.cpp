@@ -66,7 +66,7 @@ const TRootInfo& TX11Sampler::Root()
 // that has been replaced since, it went with that connection.
 void TX11Sampler::ForgetPaired(const TRootInfo& Current)
 {
-    if (FPaired.Pending && SameConnection(FPaired.Root, Current)
+    if (FPaired.Pending && FPaired.Way != TImageWay::Copied && SameConnection(FPaired.Root, Current)
         && !xcb_connection_has_error(Current.Connection))
         xcb_discard_reply(Current.Connection, FPaired.Sequence);
     FPaired.Pending = false;
@@ -75,15 +75,15 @@ void TX11Sampler::ForgetPaired(const TRootInfo& Current)
 bool TX11Sampler::CursorPosOn(const TRootInfo& Info, int& X, int& Y)
 {
     ForgetPaired(Info);
+    const QRect Rect = FPointer.Known && Info.Format.BytesPerPixel ? PairRect(Info) : QRect();
+    // A copy goes before the query, whose reply then finds it done.
+    const bool Copied = !Rect.isEmpty() && CopyImage(Info, Rect);
     const xcb_query_pointer_cookie_t Cookie = xcb_query_pointer(Info.Connection, Info.Root);
     FReadingSequence = Cookie.sequence;
-    if (FPointer.Known && Info.Format.BytesPerPixel) {
-        const QRect Rect = PairRect(Info);
-        if (!Rect.isEmpty()) {
-            bool Shared = false;
-            const unsigned Sequence = AskImage(Info, Rect, Shared);
-            FPaired = {true, Info, Rect, Sequence, Shared};
-        }
+    if (!Rect.isEmpty() && !Copied) {
+        TImageWay Way = TImageWay::Reply;
+        const unsigned Sequence = AskImage(Info, Rect, Way);
+        FPaired = {true, Info, Rect, Sequence, Way};
     }
     xcb_generic_error_t* Error = nullptr;
     TReply<xcb_query_pointer_reply_t> Reply(
@@ -112,15 +112,15 @@ std::uint32_t TX11Sampler::ReadPixelOn(const TRootInfo& Info, int X, int Y)
     const QRect Rect = ReadRect(Info, X, Y);
     if (FPaired.Pending && SameConnection(FPaired.Root, Info) && FPaired.Rect.contains(Rect)) {
         FPaired.Pending = false;
-        const std::uint32_t Pixel = TakeImage(Info, FPaired.Sequence, FPaired.Shared, FPaired.Rect, X, Y);
+        const std::uint32_t Pixel = TakeImage(Info, FPaired.Sequence, FPaired.Way, FPaired.Rect, X, Y);
         // A root that shrank since its size was read fails the wider request alone.
         if (Pixel != InvalidPixel || xcb_connection_has_error(Info.Connection))
             return Pixel;
     }
     ForgetPaired(Info);
-    bool Shared = false;
-    const unsigned Sequence = AskImage(Info, Rect, Shared);
-    return TakeImage(Info, Sequence, Shared, Rect, X, Y);
+    TImageWay Way = TImageWay::Reply;
+    const unsigned Sequence = AskImage(Info, Rect, Way);
+    return TakeImage(Info, Sequence, Way, Rect, X, Y);
 }
 
 // When the server has dropped the connection a call failed on, the root as the
@@ -244,6 +244,9 @@ void TX11Sampler::TakeEvents(bool FromSocket)
         case TX11Watch::TKind::LayoutChanged:
             // The reading may have used the old list, whenever the change came.
             FMonitors.MarkStale();
+            // A copy made after the root shrank left the part cut off unwritten.
+            if (FPaired.Pending && FPaired.Way == TImageWay::Copied && !SentAfter(E.Sequence, FPaired.Sequence))
+                ForgetPaired(FRoot);
             FNews = true;
             break;
         case TX11Watch::TKind::PointerMoved:

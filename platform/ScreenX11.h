@@ -41,6 +41,8 @@ public:
     const TReadingConnection& Connection() const { return FConnection; }
     // Whether the latest image was asked for through memory shared with the server.
     bool SharesImages() const { return FLastShared; }
+    // Whether the latest image was copied into that memory, with no reply of its own.
+    bool CopiesImages() const { return FLastCopied; }
     const TX11Watch& Watch() const { return FWatch; }
 
 private:
@@ -50,12 +52,15 @@ private:
     // or moves at an even pace, the next reading lies inside it, and its reply has
     // come back with the pointer's: one wait a tick.
     static constexpr int PairReach = 8;
+    // How an image comes: in the reply, in a reply through shared memory, or copied
+    // into shared memory with no reply of its own.
+    enum class TImageWay { Reply, SharedReply, Copied };
     struct TPairedReading {
         bool Pending = false;
         TRootInfo Root;
         QRect Rect; // what was asked for
         unsigned Sequence = 0;
-        bool Shared = false; // through FShared
+        TImageWay Way = TImageWay::Reply;
     };
     struct TPointer {
         bool Known = false;
@@ -68,8 +73,9 @@ private:
     std::uint32_t ReadPixelOn(const TRootInfo& Info, int X, int Y);
     QRect ReadRect(const TRootInfo& Info, int X, int Y);
     QRect PairRect(const TRootInfo& Info);
-    unsigned AskImage(const TRootInfo& Info, const QRect& Rect, bool& Shared);
-    std::uint32_t TakeImage(const TRootInfo& Info, unsigned Sequence, bool Shared, const QRect& Rect, int X, int Y);
+    unsigned AskImage(const TRootInfo& Info, const QRect& Rect, TImageWay& Way);
+    bool CopyImage(const TRootInfo& Info, const QRect& Rect);
+    std::uint32_t TakeImage(const TRootInfo& Info, unsigned Sequence, TImageWay Way, const QRect& Rect, int X, int Y);
     void ForgetPaired(const TRootInfo& Current);
     const TRootInfo* RootAfterFailure(const TRootInfo& Failed);
     void TakeEvents(bool FromSocket);
@@ -89,6 +95,7 @@ private:
     bool FNews = false;            // news arrived since the latest Collect
     bool FToldFallback = false;
     bool FLastShared = false; // see SharesImages
+    bool FLastCopied = false; // see CopiesImages
     QSocketNotifier* FNotifier = nullptr;
 };
 

@@ -23,6 +23,10 @@ bool Local(xcb_connection_t* C)
            && Address.ss_family == AF_UNIX;
 }
 
+// Where the shared pixmap lies in the memory: after the images asked for.
+constexpr std::size_t CopyOffset = TSharedImage::Capacity;
+constexpr std::size_t MemoryBytes = CopyOffset + std::size_t(TSharedImage::CopySide) * TSharedImage::CopySide * 4;
+
 } // namespace
 
 TSharedImage::~TSharedImage() { Unmap(); }
@@ -31,8 +35,11 @@ TSharedImage::~TSharedImage() { Unmap(); }
 void TSharedImage::Unmap()
 {
     if (FMemory)
-        munmap(FMemory, Capacity);
+        munmap(FMemory, MemoryBytes);
     FMemory = nullptr;
+    FPixmaps = false;
+    FPixmap = FCopyGc = 0;
+    FCopied = 0;
 }
 
 void TSharedImage::Forget()
@@ -63,14 +70,15 @@ bool TSharedImage::Attach(xcb_connection_t* C)
         return false;
     xcb_shm_query_version_reply_t* Version = xcb_shm_query_version_reply(C, xcb_shm_query_version(C), nullptr);
     const bool PassesFiles = Version && (Version->major_version > 1 || Version->minor_version >= 2);
+    const bool Pixmaps = Version && Version->shared_pixmaps && Version->pixmap_format == XCB_IMAGE_FORMAT_Z_PIXMAP;
     std::free(Version);
     if (!PassesFiles)
         return false;
     const int File = memfd_create("tavrin-screen-image", MFD_CLOEXEC);
     if (File < 0)
         return false;
-    void* Memory = ftruncate(File, Capacity) == 0
-                       ? mmap(nullptr, Capacity, PROT_READ | PROT_WRITE, MAP_SHARED, File, 0)
+    void* Memory = ftruncate(File, MemoryBytes) == 0
+                       ? mmap(nullptr, MemoryBytes, PROT_READ | PROT_WRITE, MAP_SHARED, File, 0)
                        : MAP_FAILED;
     if (Memory == MAP_FAILED) {
         close(File);
@@ -81,11 +89,12 @@ bool TSharedImage::Attach(xcb_connection_t* C)
     xcb_generic_error_t* Error = xcb_request_check(C, xcb_shm_attach_fd_checked(C, Segment, File, 0));
     if (Error || xcb_connection_has_error(C)) {
         std::free(Error);
-        munmap(Memory, Capacity);
+        munmap(Memory, MemoryBytes);
         return false;
     }
     FSegment = Segment;
     FMemory = Memory;
+    FPixmaps = Pixmaps;
     return true;
 }
 
@@ -95,6 +104,35 @@ unsigned TSharedImage::Ask(xcb_connection_t* C, std::uint32_t Root, const QRect&
                                std::uint16_t(R.height()), ~std::uint32_t(0), XCB_IMAGE_FORMAT_Z_PIXMAP, FSegment, 0)
                  .sequence;
     return FAsked;
+}
+
+bool TSharedImage::CanCopy(xcb_connection_t* C, const QSize& Size) const
+{
+    return C == FConnection && FState == TState::Attached && FPixmaps && Size.width() <= CopySide
+           && Size.height() <= CopySide;
+}
+
+unsigned TSharedImage::Copy(xcb_connection_t* C, std::uint32_t Root, std::uint8_t Depth, const QRect& R)
+{
+    if (!FPixmap) {
+        FPixmap = xcb_generate_id(C);
+        xcb_shm_create_pixmap(C, FPixmap, Root, CopySide, CopySide, Depth, FSegment, std::uint32_t(CopyOffset));
+        // Windows over the root are what the screen shows; no exposure events come
+        // back for parts that could not be copied.
+        FCopyGc = xcb_generate_id(C);
+        const std::uint32_t Values[] = {XCB_SUBWINDOW_MODE_INCLUDE_INFERIORS, 0};
+        xcb_create_gc(C, FCopyGc, FPixmap, XCB_GC_SUBWINDOW_MODE | XCB_GC_GRAPHICS_EXPOSURES, Values);
+    }
+    FCopied = xcb_copy_area(C, Root, FPixmap, FCopyGc, std::int16_t(R.x()), std::int16_t(R.y()), 0, 0,
+                            std::uint16_t(R.width()), std::uint16_t(R.height()))
+                  .sequence;
+    return FCopied;
+}
+
+const std::uint8_t* TSharedImage::Copied(unsigned Sequence) const
+{
+    return FMemory && FPixmap && Sequence == FCopied ? static_cast<const std::uint8_t*>(FMemory) + CopyOffset
+                                                     : nullptr;
 }
 
 const std::uint8_t* TSharedImage::Take(xcb_connection_t* C, unsigned Sequence, std::size_t Needed)

@@ -2,7 +2,9 @@
 // Images of the root handed over in memory shared with a local X server (MIT-SHM)
 // instead of inside the reply. The server sends a GetImage reply in two writes, its
 // header and then its pixels, and each can wake the reader; a shared-memory reply is
-// one short write, and the pixels never pass through the socket.
+// one short write, and the pixels never pass through the socket. A copy into a
+// pixmap in that memory has no reply at all: it is done when the reply to any later
+// request on the connection comes.
 #include <QRect>
 
 #include <cstddef>
@@ -16,6 +18,8 @@ class TSharedImage {
 public:
     // bytes of the largest image asked for this way; a bigger one goes in a reply
     static constexpr std::size_t Capacity = 64 * 1024;
+    // pixels each way of the pixmap that Copy copies into
+    static constexpr int CopySide = 64;
 
     TSharedImage() = default;
     ~TSharedImage();
@@ -34,6 +38,16 @@ public:
     // (taken here, it reaches no event queue), when fewer than Needed bytes came, or
     // for any request but the latest Ask.
     const std::uint8_t* Take(xcb_connection_t* C, unsigned Sequence, std::size_t Needed);
+    // Whether an area of Size can be copied into the shared pixmap over C, after
+    // Usable said yes for C: the server must offer pixmaps in shared memory.
+    bool CanCopy(xcb_connection_t* C, const QSize& Size) const;
+    // Copies R of Root (of Depth bits) into the shared pixmap, windows on it included.
+    // Returns the copy's sequence; its pixels are there once any later request has
+    // been answered.
+    unsigned Copy(xcb_connection_t* C, std::uint32_t Root, std::uint8_t Depth, const QRect& R);
+    // The pixels of copy Sequence, rows CopySide pixels apart, read until the next
+    // Copy; nullptr for any copy but the latest.
+    const std::uint8_t* Copied(unsigned Sequence) const;
     // The connection has gone; its part of the segment went with it.
     void Forget();
 
@@ -48,6 +62,9 @@ private:
     std::uint32_t FSegment = 0;
     void* FMemory = nullptr;
     unsigned FAsked = 0; // sequence of the latest Ask
+    bool FPixmaps = false; // the server makes pixmaps in shared memory
+    std::uint32_t FPixmap = 0, FCopyGc = 0; // made on the first Copy
+    unsigned FCopied = 0; // sequence of the latest Copy
 };
 
 } // namespace platform

@@ -285,26 +285,40 @@ private slots:
     // middle, and points off the root none. A reading at the pointer a few pixels
     // from where it was last seen cuts the same square out of the image that came
     // with the pointer query.
+    // Listening to the screen's news, the image that goes with a pointer query is
+    // copied into shared memory where the server allows, with no reply of its own.
     void readsTheSquareWithThePixel_data()
     {
         QTest::addColumn<QPoint>("at");
         QTest::addColumn<QPoint>("pointerFrom"); // (-1, -1): a reading away from the pointer
+        QTest::addColumn<bool>("listening");
         const QPoint Apart(-1, -1);
-        QTest::newRow("on the patch's corner") << QPoint(100, 100) << Apart;
-        QTest::newRow("the root's top left corner") << QPoint(0, 0) << Apart;
-        QTest::newRow("the root's bottom right corner") << QPoint(Width - 1, Height - 1) << Apart;
-        QTest::newRow("pointer onto the patch's corner") << QPoint(100, 100) << QPoint(94, 96);
-        QTest::newRow("pointer off the patch's corner") << QPoint(99, 99) << QPoint(104, 107);
-        QTest::newRow("pointer into the top left corner") << QPoint(0, 0) << QPoint(5, 3);
-        QTest::newRow("pointer into the bottom right corner") << QPoint(Width - 1, Height - 1)
-                                                              << QPoint(Width - 8, Height - 2);
+        for (const bool Listening : {false, true}) {
+            const char* Way = Listening ? ", listening" : "";
+            const auto Row = [Way](const char* Name) -> QTestData& { return QTest::addRow("%s%s", Name, Way); };
+            Row("on the patch's corner") << QPoint(100, 100) << Apart << Listening;
+            Row("the root's top left corner") << QPoint(0, 0) << Apart << Listening;
+            Row("the root's bottom right corner") << QPoint(Width - 1, Height - 1) << Apart << Listening;
+            Row("pointer onto the patch's corner") << QPoint(100, 100) << QPoint(94, 96) << Listening;
+            Row("pointer off the patch's corner") << QPoint(99, 99) << QPoint(104, 107) << Listening;
+            Row("pointer into the top left corner") << QPoint(0, 0) << QPoint(5, 3) << Listening;
+            Row("pointer into the bottom right corner") << QPoint(Width - 1, Height - 1)
+                                                        << QPoint(Width - 8, Height - 2) << Listening;
+        }
     }
     void readsTheSquareWithThePixel()
     {
         QFETCH(QPoint, at);
         QFETCH(QPoint, pointerFrom);
+        QFETCH(bool, listening);
         if (!QRect(0, 0, Width, Height).contains(at))
             QSKIP("the root is too small for this point");
+        QVERIFY(platform::NativeX11Sampler());
+        auto Deaf = qScopeGuard([] { platform::NativeX11Sampler()->Listen(false); });
+        if (listening) {
+            QVERIFY(platform::NativeX11Sampler()->News());
+            platform::NativeX11Sampler()->Listen(true);
+        }
         QVERIFY(SetRootColour(RGBToColor(0xFF, 0, 0)));
         const TWhitePatch Patch;
         auto NoSquare = qScopeGuard([] { platform::SetScreenAreaSide(0); });
@@ -352,9 +366,21 @@ private slots:
 
     // Where the server offers MIT-SHM, the images come through memory shared with it;
     // elsewhere (test_sampler_no_shm) in the replies. The other cases read through
-    // whichever of the two the server allows.
+    // whichever of the two the server allows. Listening to the screen's news, the
+    // image that comes with the pointer query is copied there, with no reply.
+    void imagesComeThroughSharedMemoryWhereOffered_data()
+    {
+        QTest::addColumn<bool>("listening");
+        QTest::newRow("not listening") << false;
+        QTest::newRow("listening") << true;
+    }
     void imagesComeThroughSharedMemoryWhereOffered()
     {
+        QFETCH(bool, listening);
+        QVERIFY(platform::NativeX11Sampler());
+        auto Deaf = qScopeGuard([] { platform::NativeX11Sampler()->Listen(false); });
+        if (listening)
+            platform::NativeX11Sampler()->Listen(true);
         auto NoSquare = qScopeGuard([] { platform::SetScreenAreaSide(0); });
         platform::SetScreenAreaSide(13);
         int X = 0, Y = 0;
@@ -372,6 +398,7 @@ private slots:
         std::free(Shm);
         QVERIFY(platform::NativeX11Sampler());
         QCOMPARE(platform::NativeX11Sampler()->SharesImages(), Offered);
+        QCOMPARE(platform::NativeX11Sampler()->CopiesImages(), Offered && listening);
     }
 
     // A tick asks for the pointer and then for the pixel under it. The pointer query

@@ -339,6 +339,26 @@ private slots:
         QCOMPARE(Sampler->ReadPixel(Right.x(), Right.y()), 0x0000FFu);
     }
 
+    // A copy of the root into shared memory leaves unwritten what lies past the root,
+    // whose size changes only with the monitors (not on Xvfb). A change reported
+    // before the copy was made sends the reading for an image of its own; without
+    // one, the next image is copied again.
+    void aLayoutChangeBeforeTheCopyMeansAnImageOfItsOwn()
+    {
+        WarpTo(100, 100);
+        QCOMPARE(Reading(*Sampler), 0x0000FFu);
+        QCOMPARE(Reading(*Sampler), 0x0000FFu);
+        if (!Sampler->CopiesImages())
+            QSKIP("the server offers no pixmaps in shared memory");
+        const int W = FirstScreen()->width_in_pixels, H = FirstScreen()->height_in_pixels;
+        QVERIFY(RunTool("xrandr", {"--setmonitor", "Left", QString("%1/100x%2/100+0+0").arg(W / 2).arg(H), "screen"}));
+        auto Remove = qScopeGuard([] { RunTool("xrandr", {"--delmonitor", "Left"}); });
+        QCOMPARE(Reading(*Sampler), 0x0000FFu);
+        QVERIFY(!Sampler->CopiesImages());
+        QCOMPARE(Reading(*Sampler), 0x0000FFu);
+        QVERIFY(Sampler->CopiesImages());
+    }
+
     // A 1000 Hz mouse for half a second: the pacer reads about once per interval,
     // and nothing is left waiting afterwards.
     void floodOfMotion()
