@@ -151,10 +151,9 @@ bool TMagnifier::MoveTo(const QPoint& Corner)
 // the blocks of Only (all when Only is empty), and the centre's frame with its block.
 // Neighbours in a row of the same colour are one rectangle: a view of the screen is
 // mostly runs of one colour, and every rectangle costs its fill.
-QVector<platform::TBlock> TMagnifier::Blocks(const QVector<bool>& Only) const
+void TMagnifier::Blocks(const QVector<bool>& Only, QVector<platform::TBlock>& Out) const
 {
-    QVector<platform::TBlock> Out;
-    Out.reserve(Side * Side + 5);
+    Out.clear();
     if (Only.isEmpty())
         Out.append({QRect(0, 0, FDevice, FDevice), Border});
     const int Origin = (FDevice - Side * FBlock) / 2;
@@ -174,14 +173,13 @@ QVector<platform::TBlock> TMagnifier::Blocks(const QVector<bool>& Only) const
         }
     constexpr int Middle = Side / 2;
     if (!Only.isEmpty() && !Only[Middle * Side + Middle])
-        return Out;
+        return;
     const std::uint32_t Edge = FrameAgainst(BlockRgb(FShown.At(Middle, Middle)));
     const QRect Frame(Origin + Middle * FBlock, Origin + Middle * FBlock, FBlock, FBlock);
     Out.append({QRect(Frame.left(), Frame.top(), FBlock, FFrame), Edge});
     Out.append({QRect(Frame.left(), Frame.bottom() + 1 - FFrame, FBlock, FFrame), Edge});
     Out.append({QRect(Frame.left(), Frame.top(), FFrame, FBlock), Edge});
     Out.append({QRect(Frame.right() + 1 - FFrame, Frame.top(), FFrame, FBlock), Edge});
-    return Out;
 }
 
 // Shows FShown: on X, only the blocks that differ from Before, filled by the server;
@@ -190,10 +188,14 @@ void TMagnifier::Draw(const platform::TPixelArea& Before)
 {
     FImageStale = true;
     if (isVisible() && FPainted && Before.Side == Side) {
-        QVector<bool> Changed(Side * Side);
+        FChanged.resize(Side * Side);
+        bool* Changed = FChanged.data();
+        const std::uint32_t* Was = Before.Pixels.constData();
+        const std::uint32_t* Is = FShown.Pixels.constData();
         for (int I = 0; I < Side * Side; ++I)
-            Changed[I] = Before.Pixels[I] != FShown.Pixels[I];
-        if (platform::FillNativeBlocks(winId(), Blocks(Changed))) {
+            Changed[I] = Was[I] != Is[I];
+        Blocks(FChanged, FBlocks);
+        if (platform::FillNativeBlocks(winId(), FBlocks)) {
             ++FRepaints;
             FFilledSincePaint = true;
             return;
@@ -225,7 +227,8 @@ void TMagnifier::paintEvent(QPaintEvent*)
     if (FImageStale) {
         FImage = QImage(FDevice, FDevice, QImage::Format_RGB32);
         QPainter Image(&FImage);
-        for (const platform::TBlock& B : Blocks({}))
+        Blocks({}, FBlocks);
+        for (const platform::TBlock& B : FBlocks)
             Image.fillRect(B.Rect, QColor::fromRgb(B.Rgb));
         Image.end();
         FImage.setDevicePixelRatio(FRatio);

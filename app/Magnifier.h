@@ -39,7 +39,8 @@ protected:
 private:
     void Measure();
     bool MoveTo(const QPoint& Corner);
-    QVector<platform::TBlock> Blocks(const QVector<bool>& Only) const;
+    // Into Out, whose room is kept from tick to tick.
+    void Blocks(const QVector<bool>& Only, QVector<platform::TBlock>& Out) const;
     void Draw(const platform::TPixelArea& Before);
     void Hide();
 
@@ -55,4 +56,7 @@ private:
     bool FFilledSincePaint = false; // the server's fills are newer than Qt's copy
     bool FWatchingExposes = false;
     int FRepaints = 0;
+    // Kept from tick to tick, for their room.
+    QVector<bool> FChanged;
+    QVector<platform::TBlock> FBlocks;
 };

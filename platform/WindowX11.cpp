@@ -48,11 +48,23 @@ bool FillNativeBlocks(WId Id, const QVector<TBlock>& Blocks)
         int Last; // its last block: later blocks lie over earlier ones
         std::vector<xcb_rectangle_t> Rects;
     };
-    std::vector<TColour> Colours;
+    // Kept from call to call (GUI thread only), so that a tick allocates nothing;
+    // the first Used are this call's.
+    static std::vector<TColour> Kept;
+    std::size_t Used = 0;
     for (int I = 0; I < Blocks.size(); ++I) {
         const TBlock& B = Blocks[I];
-        auto It = std::find_if(Colours.rbegin(), Colours.rend(), [&](const TColour& E) { return E.Rgb == B.Rgb; });
-        TColour& Colour = It != Colours.rend() ? *It : Colours.emplace_back(TColour{B.Rgb, I, {}});
+        std::size_t Found = Used;
+        while (Found > 0 && Kept[Found - 1].Rgb != B.Rgb)
+            --Found;
+        if (Found == 0) {
+            if (Used == Kept.size())
+                Kept.emplace_back();
+            Found = ++Used;
+            Kept[Found - 1].Rgb = B.Rgb;
+            Kept[Found - 1].Rects.clear();
+        }
+        TColour& Colour = Kept[Found - 1];
         Colour.Last = I;
         const xcb_rectangle_t R{std::int16_t(B.Rect.x()), std::int16_t(B.Rect.y()), std::uint16_t(B.Rect.width()),
                                 std::uint16_t(B.Rect.height())};
@@ -64,11 +76,12 @@ bool FillNativeBlocks(WId Id, const QVector<TBlock>& Blocks)
     }
     // The centre's frame lies over its block: colours are painted in the order of
     // their last block.
-    std::sort(Colours.begin(), Colours.end(), [](const TColour& A, const TColour& B) { return A.Last < B.Last; });
-    for (const TColour& Colour : Colours) {
-        const std::uint32_t Foreground = P->Pixel(Colour.Rgb);
+    const auto End = Kept.begin() + std::ptrdiff_t(Used);
+    std::sort(Kept.begin(), End, [](const TColour& A, const TColour& B) { return A.Last < B.Last; });
+    for (auto Colour = Kept.begin(); Colour != End; ++Colour) {
+        const std::uint32_t Foreground = P->Pixel(Colour->Rgb);
         xcb_change_gc(C, P->Gc, XCB_GC_FOREGROUND, &Foreground);
-        xcb_poly_fill_rectangle(C, xcb_window_t(Id), P->Gc, std::uint32_t(Colour.Rects.size()), Colour.Rects.data());
+        xcb_poly_fill_rectangle(C, xcb_window_t(Id), P->Gc, std::uint32_t(Colour->Rects.size()), Colour->Rects.data());
     }
     return true;
 }

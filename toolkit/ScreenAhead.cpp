@@ -6,6 +6,7 @@
 #include <QGraphicsEffect>
 #include <QPointer>
 #include <QThread>
+#include <QVarLengthArray>
 #include <QWindow>
 
 namespace {
@@ -49,16 +50,18 @@ private:
 // one of its parents) does not paint all of itself: W would show through it.
 bool LetsThrough(const QWidget& W)
 {
+    // Asked on every tick: a widget is told by its flag, not by a cast.
+    const auto Widget = [](const QObject* O) { return O->isWidgetType() ? static_cast<const QWidget*>(O) : nullptr; };
     const auto Lets = [](const QWidget* Over) {
         return Over && !Over->isWindow() && Over->isVisible() && !Over->testAttribute(Qt::WA_OpaquePaintEvent);
     };
     for (const QObject* Child : W.children())
-        if (Lets(qobject_cast<const QWidget*>(Child)))
+        if (Lets(Widget(Child)))
             return true;
     for (const QWidget* A = &W; A && !A->isWindow(); A = A->parentWidget()) {
         const QObjectList& Siblings = A->parentWidget()->children();
         for (qsizetype I = Siblings.indexOf(A) + 1; I < Siblings.size(); ++I) {
-            const auto* Over = qobject_cast<const QWidget*>(Siblings[I]);
+            const QWidget* Over = Widget(Siblings[I]);
             if (Lets(Over) && Over->geometry().intersects(A->geometry()))
                 return true;
         }
@@ -118,15 +121,22 @@ QRegion ShownOnScreen(const QWidget& W, const QRect& Part)
         return {};
     const qreal Scale = Window->devicePixelRatioF();
     const QPoint Offset = W.mapTo(Window, QPoint());
-    QRegion Out;
-    for (const QRect& R : W.visibleRegion() & Part) {
+    const QRegion Visible = W.visibleRegion() & Part;
+    QVarLengthArray<QRect, 8> Out;
+    for (const QRect& R : Visible) {
         const QRectF Exact(QPointF(R.topLeft() + Offset) * Scale, QSizeF(R.size()) * Scale);
         const QRect Whole = Exact.toRect();
         if (QRectF(Whole) != Exact)
             return {};
-        Out += Whole;
+        Out.append(Whole);
     }
-    return Out;
+    // Mostly one rectangle, which needs no region arithmetic.
+    if (Out.size() == 1)
+        return QRegion(Out[0]);
+    QRegion Region;
+    for (const QRect& R : Out)
+        Region += R;
+    return Region;
 }
 
 } // namespace ScreenAhead
