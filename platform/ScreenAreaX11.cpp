@@ -73,17 +73,19 @@ unsigned TX11Sampler::AskImage(const TRootInfo& Info, const QRect& Rect, TImageW
 bool TX11Sampler::CopyImage(const TRootInfo& Info, const QRect& Rect)
 {
     if (!FWatch.Active() || !FConnection.OwnConnection() || Info.Connection != FConnection.Connection()
-        || !FShared.Usable(Info.Connection, Info.Generation, 0) || !FShared.CanCopy(Info.Connection, Rect.size()))
+        || !FShared.Usable(Info.Connection, Info.Generation, 0)
+        || !FShared.CanCopy(Info.Connection, Info.Root, Info.Depth, Rect.size()))
         return false;
     FLastShared = FLastCopied = true;
-    FPaired = {true, Info, Rect, FShared.Copy(Info.Connection, Info.Root, Info.Depth, Rect), TImageWay::Copied};
+    FPaired = {true, Info, Rect, FShared.Copy(Info.Connection, Info.Root, Rect), TImageWay::Copied};
     return true;
 }
 
 // The reading at (X, Y) from the image of Rect, and the square around it from the
-// same image. A point past the root's current size (it may have shrunk since) gets
-// BadMatch; the request is a checked one, so the error comes back here in place of
-// the reply and never reaches an event queue.
+// same image. Asked for in a reply, a point past the root's current size (it may have
+// shrunk since) gets BadMatch; the request is a checked one, so the error comes back
+// here in place of the reply and never reaches an event queue. A copy gets no error
+// (see CopyImage).
 std::uint32_t TX11Sampler::TakeImage(const TRootInfo& Info, unsigned Sequence, TImageWay Way, const QRect& Rect,
                                      int X, int Y)
 {

@@ -62,8 +62,8 @@ const TRootInfo& TX11Sampler::Root()
     return FRoot;
 }
 
-// Drops the paired reading. Its reply is thrown away when it arrives; on a connection
-// that has been replaced since, it went with that connection.
+// Drops the paired reading. Its reply is thrown away when it arrives (a copy has
+// none); on a connection that has been replaced since, it went with that connection.
 void TX11Sampler::ForgetPaired(const TRootInfo& Current)
 {
     if (FPaired.Pending && FPaired.Way != TImageWay::Copied && SameConnection(FPaired.Root, Current)
@@ -79,7 +79,8 @@ bool TX11Sampler::CursorPosOn(const TRootInfo& Info, int& X, int& Y)
     // A copy goes before the query, whose reply then finds it done.
     const bool Copied = !Rect.isEmpty() && CopyImage(Info, Rect);
     const xcb_query_pointer_cookie_t Cookie = xcb_query_pointer(Info.Connection, Info.Root);
-    FReadingSequence = Cookie.sequence;
+    // Drawing done between the copy and the query is not in the copy: news.
+    FReadingSequence = Copied ? FPaired.Sequence : Cookie.sequence;
     if (!Rect.isEmpty() && !Copied) {
         TImageWay Way = TImageWay::Reply;
         const unsigned Sequence = AskImage(Info, Rect, Way);
@@ -113,7 +114,8 @@ std::uint32_t TX11Sampler::ReadPixelOn(const TRootInfo& Info, int X, int Y)
     if (FPaired.Pending && SameConnection(FPaired.Root, Info) && FPaired.Rect.contains(Rect)) {
         FPaired.Pending = false;
         const std::uint32_t Pixel = TakeImage(Info, FPaired.Sequence, FPaired.Way, FPaired.Rect, X, Y);
-        // A root that shrank since its size was read fails the wider request alone.
+        // A root that shrank since its size was read fails the wider request alone
+        // (a copy cannot fail so: TakeEvents drops one made after such a change).
         if (Pixel != InvalidPixel || xcb_connection_has_error(Info.Connection))
             return Pixel;
     }
@@ -198,9 +200,13 @@ void TX11Sampler::Listen(bool On)
         return;
     xcb_connection_t* C = FConnection.Connection();
     FWatch.Start(C, FRoot.Root);
-    // What is left from an earlier subscription is old news.
+    // What is left from an earlier subscription is old news. A change of the monitors
+    // or of the root's size among it is not, and readings between listening were told
+    // of a smaller root only by the errors of their requests, which copies do not get:
+    // the monitors and the root's size are read again.
     while (xcb_generic_event_t* E = xcb_poll_for_event(C))
         std::free(E);
+    FMonitors.MarkStale();
     FNews = false;
     if (!FNotifier) {
         FNotifier = new QSocketNotifier(xcb_get_file_descriptor(C), QSocketNotifier::Read, this);

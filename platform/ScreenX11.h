@@ -91,7 +91,9 @@ private:
     TPixelArea FArea;
     TVacatedAreas FVacated;
     QElapsedTimer FClock;
-    unsigned FReadingSequence = 0; // the pointer query of the latest reading
+    // The latest reading's first request: its copy of the pixels, or else its
+    // pointer query. What the server did from then on is not shown by that reading.
+    unsigned FReadingSequence = 0;
     bool FNews = false;            // news arrived since the latest Collect
     bool FToldFallback = false;
     bool FLastShared = false; // see SharesImages

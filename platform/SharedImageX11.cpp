@@ -106,23 +106,43 @@ unsigned TSharedImage::Ask(xcb_connection_t* C, std::uint32_t Root, const QRect&
     return FAsked;
 }
 
-bool TSharedImage::CanCopy(xcb_connection_t* C, const QSize& Size) const
+bool TSharedImage::CanCopy(xcb_connection_t* C, std::uint32_t Root, std::uint8_t Depth, const QSize& Size)
 {
-    return C == FConnection && FState == TState::Attached && FPixmaps && Size.width() <= CopySide
-           && Size.height() <= CopySide;
-}
-
-unsigned TSharedImage::Copy(xcb_connection_t* C, std::uint32_t Root, std::uint8_t Depth, const QRect& R)
-{
+    if (C != FConnection || FState != TState::Attached || !FPixmaps || Size.width() > CopySide
+        || Size.height() > CopySide)
+        return false;
     if (!FPixmap) {
-        FPixmap = xcb_generate_id(C);
-        xcb_shm_create_pixmap(C, FPixmap, Root, CopySide, CopySide, Depth, FSegment, std::uint32_t(CopyOffset));
+        // A server may refuse a pixmap it says it offers; then the images come in
+        // replies, never from memory nobody writes.
+        const std::uint32_t Pixmap = xcb_generate_id(C);
+        const xcb_void_cookie_t Made = xcb_shm_create_pixmap_checked(C, Pixmap, Root, CopySide, CopySide, Depth,
+                                                                     FSegment, std::uint32_t(CopyOffset));
         // Windows over the root are what the screen shows; no exposure events come
         // back for parts that could not be copied.
-        FCopyGc = xcb_generate_id(C);
+        const std::uint32_t Gc = xcb_generate_id(C);
         const std::uint32_t Values[] = {XCB_SUBWINDOW_MODE_INCLUDE_INFERIORS, 0};
-        xcb_create_gc(C, FCopyGc, FPixmap, XCB_GC_SUBWINDOW_MODE | XCB_GC_GRAPHICS_EXPOSURES, Values);
+        const xcb_void_cookie_t Ready =
+            xcb_create_gc_checked(C, Gc, Pixmap, XCB_GC_SUBWINDOW_MODE | XCB_GC_GRAPHICS_EXPOSURES, Values);
+        xcb_generic_error_t* Error = xcb_request_check(C, Made);
+        xcb_generic_error_t* GcError = xcb_request_check(C, Ready);
+        const bool Refused = Error || GcError || xcb_connection_has_error(C);
+        std::free(GcError);
+        if (Refused) {
+            if (!Error)
+                xcb_free_pixmap(C, Pixmap);
+            std::free(Error);
+            FPixmaps = false;
+            return false;
+        }
+        std::free(Error);
+        FPixmap = Pixmap;
+        FCopyGc = Gc;
     }
+    return true;
+}
+
+unsigned TSharedImage::Copy(xcb_connection_t* C, std::uint32_t Root, const QRect& R)
+{
     FCopied = xcb_copy_area(C, Root, FPixmap, FCopyGc, std::int16_t(R.x()), std::int16_t(R.y()), 0, 0,
                             std::uint16_t(R.width()), std::uint16_t(R.height()))
                   .sequence;

@@ -38,13 +38,14 @@ public:
     // (taken here, it reaches no event queue), when fewer than Needed bytes came, or
     // for any request but the latest Ask.
     const std::uint8_t* Take(xcb_connection_t* C, unsigned Sequence, std::size_t Needed);
-    // Whether an area of Size can be copied into the shared pixmap over C, after
-    // Usable said yes for C: the server must offer pixmaps in shared memory.
-    bool CanCopy(xcb_connection_t* C, const QSize& Size) const;
-    // Copies R of Root (of Depth bits) into the shared pixmap, windows on it included.
-    // Returns the copy's sequence; its pixels are there once any later request has
-    // been answered.
-    unsigned Copy(xcb_connection_t* C, std::uint32_t Root, std::uint8_t Depth, const QRect& R);
+    // Whether an area of Size of Root (of Depth bits) can be copied into the shared
+    // pixmap over C, after Usable said yes for C: the server must offer pixmaps in
+    // shared memory and make ours (asked once per connection, one round trip).
+    bool CanCopy(xcb_connection_t* C, std::uint32_t Root, std::uint8_t Depth, const QSize& Size);
+    // Copies R of Root into the shared pixmap, windows on it included, after CanCopy
+    // said yes. Returns the copy's sequence; its pixels are there once any later
+    // request has been answered.
+    unsigned Copy(xcb_connection_t* C, std::uint32_t Root, const QRect& R);
     // The pixels of copy Sequence, rows CopySide pixels apart, read until the next
     // Copy; nullptr for any copy but the latest.
     const std::uint8_t* Copied(unsigned Sequence) const;
@@ -63,7 +64,7 @@ private:
     void* FMemory = nullptr;
     unsigned FAsked = 0; // sequence of the latest Ask
     bool FPixmaps = false; // the server makes pixmaps in shared memory
-    std::uint32_t FPixmap = 0, FCopyGc = 0; // made on the first Copy
+    std::uint32_t FPixmap = 0, FCopyGc = 0; // made on the first CanCopy
     unsigned FCopied = 0; // sequence of the latest Copy
 };
 

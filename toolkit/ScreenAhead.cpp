@@ -50,7 +50,8 @@ private:
 // one of its parents) does not paint all of itself: W would show through it.
 bool LetsThrough(const QWidget& W)
 {
-    // Asked on every tick: a widget is told by its flag, not by a cast.
+    // Asked on every tick: a widget is told by its flag. (qobject_cast from a pointer
+    // that is not const asks the meta-object.)
     const auto Widget = [](const QObject* O) { return O->isWidgetType() ? static_cast<const QWidget*>(O) : nullptr; };
     const auto Lets = [](const QWidget* Over) {
         return Over && !Over->isWindow() && Over->isVisible() && !Over->testAttribute(Qt::WA_OpaquePaintEvent);

@@ -33,6 +33,17 @@ unsigned NextSequence(xcb_connection_t* C)
 const platform::TReadingConnection& Reading() { return platform::NativeX11Sampler()->Connection(); }
 xcb_connection_t* ReadingConnection() { return Reading().Connection(); }
 
+// Whether the server offers MIT-SHM (test_sampler_no_shm starts one that does not).
+bool ShmOffered()
+{
+    const char Name[] = "MIT-SHM";
+    xcb_query_extension_reply_t* Shm =
+        xcb_query_extension_reply(Connection(), xcb_query_extension(Connection(), sizeof Name - 1, Name), nullptr);
+    const bool Offered = Shm && Shm->present;
+    std::free(Shm);
+    return Offered;
+}
+
 bool RunTool(const QString& Program, const QStringList& Args)
 {
     QProcess P;
@@ -348,6 +359,8 @@ private slots:
         const TColor Pixel = platform::ReadScreenPixel(at.x(), at.y());
         // The pointer query and its image; a reading alone is one request.
         QCOMPARE(NextSequence(ReadingConnection()) - Before - 1, AtPointer ? 2u : 1u);
+        // The square came from a copy exactly where one was due.
+        QCOMPARE(platform::NativeX11Sampler()->CopiesImages(), AtPointer && listening && ShmOffered());
         const platform::TPixelArea Area = platform::ScreenArea();
         QCOMPARE(Area.Side, 13);
         QCOMPARE(QPoint(Area.Left, Area.Top), at - QPoint(6, 6));
@@ -390,12 +403,7 @@ private slots:
             QCOMPARE(platform::ScreenArea().Side, 13);
         }
         QVERIFY(Reading().OwnConnection());
-        const char Name[] = "MIT-SHM";
-        xcb_query_extension_reply_t* Shm =
-            xcb_query_extension_reply(Connection(), xcb_query_extension(Connection(), sizeof Name - 1, Name), nullptr);
-        QVERIFY(Shm);
-        const bool Offered = Shm->present;
-        std::free(Shm);
+        const bool Offered = ShmOffered();
         QVERIFY(platform::NativeX11Sampler());
         QCOMPARE(platform::NativeX11Sampler()->SharesImages(), Offered);
         QCOMPARE(platform::NativeX11Sampler()->CopiesImages(), Offered && listening);

@@ -359,6 +359,21 @@ private slots:
         QVERIFY(Sampler->CopiesImages());
     }
 
+    // A change of the monitors while the sampler was not listening reaches it by no
+    // event of its own; when it listens again, it reads them anew.
+    void monitorsChangedWhileNotListeningCountOnceItListens()
+    {
+        const int W = FirstScreen()->width_in_pixels, H = FirstScreen()->height_in_pixels;
+        const QPoint Right(W - 10, 10);
+        Sampler->Listen(false);
+        QCOMPARE(Sampler->ReadPixel(Right.x(), Right.y()), 0x0000FFu);
+        QVERIFY(RunTool("xrandr", {"--setmonitor", "Left", QString("%1/100x%2/100+0+0").arg(W / 2).arg(H), "screen"}));
+        auto Remove = qScopeGuard([] { RunTool("xrandr", {"--delmonitor", "Left"}); });
+        Sampler->Listen(true);
+        QCOMPARE(Sampler->ReadPixel(Right.x(), Right.y()), 0xFFFFFFFFu);
+        QCOMPARE(Sampler->ReadPixel(10, 10), 0x0000FFu);
+    }
+
     // A 1000 Hz mouse for half a second: the pacer reads about once per interval,
     // and nothing is left waiting afterwards.
     void floodOfMotion()
