@@ -117,12 +117,22 @@ std::uint32_t TX11Sampler::TakeImage(const TRootInfo& Info, unsigned Sequence, T
         // Mostly the whole square lies on one monitor, and no pixel needs asking.
         const QRect Square(FArea.Left, FArea.Top, FAreaSide, FAreaSide);
         const bool Whole = Rect.contains(Square) && FMonitors.Covers(Info.Connection, Info.Root, Square);
-        for (int Row = 0; Row < FAreaSide; ++Row)
-            for (int Column = 0; Column < FAreaSide; ++Column) {
-                const int PX = FArea.Left + Column, PY = FArea.Top + Row;
-                if (Whole || (Rect.contains(PX, PY) && FMonitors.Covers(Info.Connection, Info.Root, PX, PY)))
-                    FArea.Pixels[Row * FAreaSide + Column] = PixelAt(PX, PY);
+        std::uint32_t* Out = FArea.Pixels.data();
+        for (int Row = 0; Row < FAreaSide; ++Row, Out += FAreaSide) {
+            const int PY = FArea.Top + Row;
+            if (Whole) { // row by row, as the image lies in memory
+                const int Step = Info.Format.BytesPerPixel;
+                const std::uint8_t* In = Data + (PY - Rect.y()) * Stride + (FArea.Left - Rect.x()) * Step;
+                for (int Column = 0; Column < FAreaSide; ++Column, In += Step)
+                    Out[Column] = DecodePixel(Info.Format, In);
+                continue;
             }
+            for (int Column = 0; Column < FAreaSide; ++Column) {
+                const int PX = FArea.Left + Column;
+                if (Rect.contains(PX, PY) && FMonitors.Covers(Info.Connection, Info.Root, PX, PY))
+                    Out[Column] = PixelAt(PX, PY);
+            }
+        }
     }
     return Pixel;
 }
