@@ -200,10 +200,9 @@ void TX11Sampler::Listen(bool On)
         return;
     xcb_connection_t* C = FConnection.Connection();
     FWatch.Start(C, FRoot.Root);
-    // What is left from an earlier subscription is old news. A change of the monitors
-    // or of the root's size among it is not, and readings between listening were told
-    // of a smaller root only by the errors of their requests, which copies do not get:
-    // the monitors and the root's size are read again.
+    // What is left from an earlier subscription is old news. The monitors and the
+    // root's size are read again: a change made while we did not listen came with no
+    // event here, and a copy is told of a smaller root by nothing else.
     while (xcb_generic_event_t* E = xcb_poll_for_event(C))
         std::free(E);
     FMonitors.MarkStale();
