@@ -80,7 +80,7 @@ bool TMagnifier::MakeWay(int X, int Y)
             Hide();
             platform::SettleNativeWindows();
         }
-        platform::ScreenVacated(Left);
+        platform::ScreenVacated(Left, Place());
     }
     return platform::ScreenSettled(X, Y);
 }
@@ -111,7 +111,7 @@ void TMagnifier::Follow(int X, int Y, std::uint32_t Reading, const platform::TPi
     // The new blocks, the move and the marker of the place left reach the server
     // together, in that order.
     if (Moving && !Left.isEmpty())
-        platform::ScreenVacated(Left);
+        platform::ScreenVacated(Left, Place());
     platform::FlushNativeWindows();
 }
 

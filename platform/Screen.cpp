@@ -47,7 +47,7 @@ const TPixelArea& ScreenArea() { return Current().Area(); }
 
 QVector<QRect> ScreenMonitors() { return Current().Monitors(); }
 
-void ScreenVacated(const QRect& R) { Current().Vacated(R); }
+void ScreenVacated(const QRect& Left, const QRect& Kept) { Current().Vacated(Left, Kept); }
 
 bool ScreenSettled(int X, int Y) { return Current().Settled(X, Y); }
 

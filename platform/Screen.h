@@ -23,8 +23,8 @@ void SetScreenAreaSide(int Side);
 const TPixelArea& ScreenArea();
 // The monitors in root pixels; empty when unknown.
 QVector<QRect> ScreenMonitors();
-// A window of ours has just left R (see TScreenBackend::Vacated).
-void ScreenVacated(const QRect& R);
+// A window of ours has just left Left, all but Kept (see TScreenBackend::Vacated).
+void ScreenVacated(const QRect& Left, const QRect& Kept = {});
 bool ScreenSettled(int X, int Y);
 
 // Replaces the backend (tests use a fake screen); nullptr restores the native one.

@@ -149,16 +149,20 @@ QVector<QRect> TX11Sampler::Monitors()
 // window had left: the caller has sent the move before this (over this connection,
 // see DrawingConnection in WindowX11.cpp), or hidden the window and waited for Qt's
 // connection. The marker needs no reply.
-void TX11Sampler::Vacated(const QRect& R)
+void TX11Sampler::Vacated(const QRect& Left, const QRect& Kept)
 {
     // Taken before the window left, the paired image may show it.
     ForgetPaired(FRoot);
     std::uint32_t Marker = 0;
     if (FWatch.Active() && FConnection.OwnConnection()) {
         Marker = xcb_no_operation(FConnection.Connection()).sequence;
+        // Left by a move sent just before: what the server drew while it handled the
+        // move (the windows beneath, where they were uncovered) came after.
+        if (FMovedBy == Marker - 1)
+            Marker = FMovedBy;
         xcb_flush(FConnection.Connection());
     }
-    FVacated.Add(R, Marker, FClock.elapsed());
+    FVacated.Add(Left, Kept, Marker, FClock.elapsed());
 }
 
 bool TX11Sampler::Settled(int X, int Y)

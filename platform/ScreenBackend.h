@@ -58,8 +58,9 @@ public:
     virtual const TPixelArea& Area() const { return FNoArea; }
     // The monitors, in root pixels; empty when nothing is known of them.
     virtual QVector<QRect> Monitors() { return {}; }
-    // R showed a window of ours until now: what lies beneath is being drawn again.
-    virtual void Vacated(const QRect&) {}
+    // Left showed a window of ours until now: what lies beneath is being drawn again.
+    // Kept is the part the window still covers at its new place.
+    virtual void Vacated(const QRect& /*Left*/, const QRect& /*Kept*/) {}
     // Whether the pixel at (X, Y) shows the screen again after a Vacated.
     virtual bool Settled(int, int) { return true; }
 

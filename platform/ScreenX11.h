@@ -35,8 +35,10 @@ public:
     void SetAreaSide(int Side) override { FAreaSide = Side; }
     const TPixelArea& Area() const override { return FArea; }
     QVector<QRect> Monitors() override;
-    void Vacated(const QRect& R) override;
+    void Vacated(const QRect& Left, const QRect& Kept) override;
     bool Settled(int X, int Y) override;
+    // A window of ours was moved by request Sequence of our connection.
+    void WindowMoved(unsigned Sequence) { FMovedBy = Sequence; }
 
     const TReadingConnection& Connection() const { return FConnection; }
     // Whether the latest image was asked for through memory shared with the server.
@@ -94,6 +96,7 @@ private:
     // The latest reading's first request: its copy of the pixels, or else its
     // pointer query. What the server did from then on is not shown by that reading.
     unsigned FReadingSequence = 0;
+    unsigned FMovedBy = 0; // see WindowMoved
     bool FNews = false;            // news arrived since the latest Collect
     bool FToldFallback = false;
     bool FLastShared = false; // see SharesImages

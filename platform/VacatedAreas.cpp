@@ -1,6 +1,7 @@
 #include "VacatedAreas.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace platform {
 namespace {
@@ -57,10 +58,18 @@ void TVacatedAreas::TArea::Cut(const QRect& R)
         Bounds |= P;
 }
 
-void TVacatedAreas::Add(const QRect& R, std::uint32_t Marker, std::int64_t Now)
+// A window that moves a few pixels still covers most of the place it left. Nobody
+// beneath draws there, so that part would wait for its deadline, and every drawing
+// reported meanwhile would be compared with it.
+void TVacatedAreas::Add(const QRect& R, const QRect& Kept, std::uint32_t Marker, std::int64_t Now)
 {
-    if (!R.isEmpty())
-        FAreas.append({{R}, R, Marker, Now + Patience});
+    if (R.isEmpty())
+        return;
+    TArea A{{R}, R, Marker, Now + Patience};
+    if (!Kept.isEmpty() && Overlap(R, Kept))
+        A.Cut(Kept);
+    if (!A.Place.isEmpty())
+        FAreas.append(std::move(A));
 }
 
 void TVacatedAreas::Drawn(const QRect& R, std::uint32_t Sequence)

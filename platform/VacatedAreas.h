@@ -17,8 +17,9 @@ public:
     // ms a place waits at most for drawing that nobody reports
     static constexpr std::int64_t Patience = 100;
 
-    // R was left; drawing with a sequence number from Marker on came after.
-    void Add(const QRect& R, std::uint32_t Marker, std::int64_t Now);
+    // R was left, all but Kept, which the window still covers; drawing with a
+    // sequence number from Marker on came after.
+    void Add(const QRect& R, const QRect& Kept, std::uint32_t Marker, std::int64_t Now);
     // Drawing in R, reported with the given sequence number.
     void Drawn(const QRect& R, std::uint32_t Sequence);
     bool Settled(int X, int Y, std::int64_t Now);

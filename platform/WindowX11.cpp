@@ -122,8 +122,12 @@ bool MoveNativeWindow(WId Id, int X, int Y)
     // otherwise cover it, and each move would uncover a strip for Qt to repaint.
     const std::uint32_t Values[] = {std::uint32_t(std::int32_t(X)), std::uint32_t(std::int32_t(Y)),
                                     XCB_STACK_MODE_ABOVE};
-    xcb_configure_window(C, xcb_window_t(Id), XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y | XCB_CONFIG_WINDOW_STACK_MODE,
-                         Values);
+    const unsigned Sequence =
+        xcb_configure_window(C, xcb_window_t(Id), XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y | XCB_CONFIG_WINDOW_STACK_MODE,
+                             Values)
+            .sequence;
+    if (TX11Sampler* Sampler = NativeX11Sampler(); Sampler && C == Sampler->Connection().Connection())
+        Sampler->WindowMoved(Sequence);
     return true;
 }
 

@@ -5,6 +5,7 @@
 #include "Screen.h"
 
 #include <QPoint>
+#include <QRegion>
 
 #include <functional>
 
@@ -84,7 +85,11 @@ public:
     void SetAreaSide(int Side) override { AreaSide = Side; }
     const platform::TPixelArea& Area() const override { return LastArea; }
     QVector<QRect> Monitors() override { return MonitorList; }
-    void Vacated(const QRect& R) override { VacatedList << R; }
+    void Vacated(const QRect& Left, const QRect& Kept) override
+    {
+        for (const QRect& R : QRegion(Left).subtracted(Kept))
+            VacatedList << R;
+    }
     bool Settled(int X, int Y) override
     {
         for (const QRect& R : VacatedList)

@@ -26,7 +26,8 @@ QRect RectOf(const QString& Text)
 class TestVacatedAreas : public QObject {
     Q_OBJECT
 private slots:
-    // A script of steps: "A<x,y,w,h>/<marker>@<ms>" a place left, "D<x,y,w,h>/<seq>"
+    // A script of steps: "A<x,y,w,h>[|<x,y,w,h>]/<marker>@<ms>" a place left, all
+    // but the second rectangle, which the window still covers; "D<x,y,w,h>/<seq>"
     // drawing reported, "S<x,y>@<ms>=<0|1>" whether (x, y) has settled,
     // "T<x,y,w,h>=<0|1>" whether a rectangle meets a place still waiting, and
     // "E=<0|1>" whether no place waits any more.
@@ -51,6 +52,11 @@ private slots:
         QTest::newRow("two places, each with its marker")
             << "A0,0,10,10/5@0 A5,0,10,10/8@0 D0,0,20,10/6 S2,5@1=1 S12,5@1=0 T12,0,1,1=1 D5,0,10,10/8 S12,5@1=1";
         QTest::newRow("an empty place is none") << "A0,0,0,0/5@0 S0,0@1=1 T0,0,1,1=0";
+        QTest::newRow("moved a little: only the strip left waits")
+            << "A0,0,10,10|3,2,10,10/5@0 S1,5@1=0 S5,1@1=0 S5,5@1=1 S9,9@1=1 T3,2,7,8=0 T2,9,1,1=1"
+               " D0,0,3,10/6 S5,1@1=0 E=0 D3,0,7,2/6 E=1";
+        QTest::newRow("still covered all over: nothing waits") << "A0,0,10,10|-5,-5,20,20/5@0 E=1 S5,5@1=1";
+        QTest::newRow("moved away: all of it waits") << "A0,0,10,10|10,0,10,10/5@0 S9,9@1=0 S0,0@1=0";
     }
     void script()
     {
@@ -60,7 +66,9 @@ private slots:
             const QString Body = Step.mid(1);
             const QStringList Parts = Body.split(QRegularExpression(QStringLiteral("[/@=]")));
             if (Step[0] == 'A') {
-                Areas.Add(RectOf(Parts[0]), std::uint32_t(Parts[1].toUInt()), Parts[2].toLongLong());
+                const QStringList Rects = Parts[0].split('|');
+                Areas.Add(RectOf(Rects[0]), Rects.size() > 1 ? RectOf(Rects[1]) : QRect(),
+                          std::uint32_t(Parts[1].toUInt()), Parts[2].toLongLong());
             } else if (Step[0] == 'D') {
                 Areas.Drawn(RectOf(Parts[0]), std::uint32_t(Parts[1].toUInt()));
             } else if (Step[0] == 'S') {

@@ -46,6 +46,7 @@ private slots:
     void centreIsTheReadingOfTheSameTick();
     void repaintsOnlyWhenWhatItShowsChanges();
     void aPointerLandingOnItNeverReadsIt();
+    void aSmallStepLeavesOnlyTheStripsBehind();
     void monitorsChangingWhileOn();
     void goneWithTheModeAndTheWindow();
 
@@ -181,7 +182,7 @@ void TestMagnifier::aPointerLandingOnItNeverReadsIt()
     // It has moved out of the way, and the screen there is not yet drawn again: no
     // reading this tick.
     QVERIFY(!Magnifier->Place().intersects(Square(Onto)));
-    QVERIFY(Screen->VacatedList.contains(Before));
+    QVERIFY(!Screen->Settled(Onto.x(), Onto.y()));
     QCOMPARE(FrmMain->ftbSpoit->Color(), Earlier);
     Tick(Onto);
     QCOMPARE(FrmMain->ftbSpoit->Color(), Earlier);
@@ -190,6 +191,25 @@ void TestMagnifier::aPointerLandingOnItNeverReadsIt()
     Tick(Onto);
     QCOMPARE(FrmMain->ftbSpoit->Color(), TColor(Coordinates(Onto.x(), Onto.y())));
     QVERIFY(FrmMain->ftbSpoit->Color() != TColor(Screen->CoverColour));
+}
+
+// Where the window still lies after a step, nothing beneath is drawn again, and
+// nothing needs to be: only the strips it left wait for drawing.
+void TestMagnifier::aSmallStepLeavesOnlyTheStripsBehind()
+{
+    SwitchOn();
+    Tick({300, 300});
+    const QRect Before = Magnifier->Place();
+    Screen->VacatedList.clear();
+    Tick({303, 302});
+    const QRect After = Magnifier->Place();
+    QCOMPARE(After, Before.translated(3, 2));
+    QRegion Left;
+    for (const QRect& R : std::as_const(Screen->VacatedList))
+        Left += R;
+    QCOMPARE(Left, QRegion(Before).subtracted(After));
+    QVERIFY(Screen->Settled(After.center().x(), After.center().y()));
+    QVERIFY(!Screen->Settled(Before.left(), Before.top()));
 }
 
 void TestMagnifier::monitorsChangingWhileOn()

@@ -219,7 +219,7 @@ private slots:
         auto Leave = [&] {
             xcb_unmap_window(Connection(), Leaving);
             Sync();
-            Sampler->Vacated(Ours);
+            Sampler->Vacated(Ours, QRect());
         };
         if (!leftDuringTheTick)
             Leave();
@@ -271,7 +271,7 @@ private slots:
         QCOMPARE(Reading(*Sampler), want); // at rest: the next image comes with the query
         xcb_unmap_window(Connection(), Leaving);
         Sync();
-        Sampler->Vacated(Ours);
+        Sampler->Vacated(Ours, QRect());
         int X = 0, Y = 0;
         QVERIFY(Sampler->CursorPos(X, Y));
         Beneath.Fill(Green, drawn);
@@ -282,6 +282,45 @@ private slots:
         QCOMPARE(Sampler->ReadPixel(X, Y), want);
         QCOMPARE(xcb_no_operation(C).sequence - Before - 1, requests);
         Destroy(Leaving);
+    }
+
+    // A window of ours that moves a few pixels uncovers strips, which the server
+    // paints again while it handles the move. Told which request moved the window,
+    // the sampler counts that painting, and the strips settle at once; the part the
+    // window still covers never waits. Not told, it counts only drawing after its own
+    // marker, and the strips wait for their deadline, since nothing else draws there.
+    void stripsUncoveredByAMoveSettleWithIt_data()
+    {
+        QTest::addColumn<bool>("told");
+        QTest::newRow("told of the move") << true;
+        QTest::newRow("not told") << false;
+    }
+    void stripsUncoveredByAMoveSettleWithIt()
+    {
+        QFETCH(bool, told);
+        // Ours is made and moved over the sampler's connection, as the picker's are.
+        xcb_connection_t* C = Sampler->Connection().Connection();
+        const QRect Before(100, 100, 40, 40), After = Before.translated(3, 2);
+        const xcb_window_t Ours = xcb_generate_id(C);
+        const std::uint32_t Values[] = {FirstScreen()->white_pixel, 1};
+        xcb_create_window(C, XCB_COPY_FROM_PARENT, Ours, FirstScreen()->root, std::int16_t(Before.x()),
+                          std::int16_t(Before.y()), std::uint16_t(Before.width()), std::uint16_t(Before.height()),
+                          0, XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT,
+                          XCB_CW_BACK_PIXEL | XCB_CW_OVERRIDE_REDIRECT, Values);
+        xcb_map_window(C, Ours);
+        RoundTrip(*Sampler);
+        Sampler->Collect(true);
+        const std::uint32_t Place[] = {std::uint32_t(After.x()), std::uint32_t(After.y())};
+        const unsigned Move = xcb_configure_window(C, Ours, XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, Place).sequence;
+        if (told)
+            Sampler->WindowMoved(Move);
+        Sampler->Vacated(Before, After);
+        RoundTrip(*Sampler);
+        QCOMPARE(Sampler->Settled(Before.left() + 1, Before.center().y()), told); // the strip on the left
+        QCOMPARE(Sampler->Settled(Before.center().x(), Before.top()), told);      // the strip above
+        QVERIFY(Sampler->Settled(After.center().x(), After.center().y()));
+        xcb_destroy_window(C, Ours);
+        RoundTrip(*Sampler);
     }
 
     // Presses of pointer buttons, for the keyboard hold; the wheel's are no click,
