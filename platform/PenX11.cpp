@@ -1,6 +1,7 @@
 #include "PenX11.h"
 
 #include <QGuiApplication>
+#include <QPointer>
 
 #include <bit>
 #include <cstdlib>
@@ -76,9 +77,18 @@ const TWindowPen* PenFor(xcb_connection_t* C, std::uint32_t Window)
 
 xcb_connection_t* QtConnection()
 {
-    auto* X11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    xcb_connection_t* C = X11 ? X11->connection() : nullptr;
-    return C && !xcb_connection_has_error(C) ? C : nullptr;
+    // Asked several times a tick; Qt resolves its native interface by name each time.
+    // The connection lives as long as the application object that made it.
+    static QPointer<QCoreApplication> AskedOf;
+    static xcb_connection_t* Known = nullptr;
+    if (!qGuiApp)
+        return nullptr;
+    if (AskedOf != qGuiApp) {
+        auto* X11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+        Known = X11 ? X11->connection() : nullptr;
+        AskedOf = qGuiApp;
+    }
+    return Known && !xcb_connection_has_error(Known) ? Known : nullptr;
 }
 
 } // namespace platform

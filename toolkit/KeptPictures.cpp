@@ -5,6 +5,7 @@
 #include <QPaintEngine>
 #include <QPainter>
 
+#include <algorithm>
 #include <cstring>
 #include <utility>
 
@@ -47,7 +48,7 @@ bool TKeptPictures::Show(WId Window, const QRect& Place, std::uint64_t Key)
             continue;
         if (!platform::CopyFromServer(Window, FPictures[I].OnServer, Place))
             return false;
-        FPictures.move(I, FPictures.size() - 1);
+        FPictures[I].Used = ++FUses;
         return true;
     }
     return false;
@@ -63,8 +64,8 @@ bool TKeptPictures::Restore(QPainter& P, const QRect& Widget, std::uint64_t Key,
     for (int I = 0; I < FPictures.size(); ++I) {
         if (FPictures[I].Key != Key)
             continue;
-        FPictures.move(I, FPictures.size() - 1);
-        TPicture& Picture = FPictures.last();
+        TPicture& Picture = FPictures[I];
+        Picture.Used = ++FUses;
         const QImage& Pixels = Picture.Pixels;
         // What this paint may change, in the image's pixels; none set: all of it.
         const QRegion Clip = P.paintEngine()->systemClip();
@@ -101,9 +102,11 @@ void TKeptPictures::Keep(QPainter& P, const QRect& Widget, std::uint64_t Key, co
         FPlace = Place;
         FFormat = Image->format();
     }
-    FPictures.append({Key, Image->copy(Place)});
+    FPictures.append({Key, Image->copy(Place), 0, ++FUses});
     if (FPictures.size() > Kept) {
-        Drop(FPictures.first());
-        FPictures.removeFirst();
+        const auto Oldest = std::min_element(FPictures.begin(), FPictures.end(),
+                                             [](const TPicture& A, const TPicture& B) { return A.Used < B.Used; });
+        Drop(*Oldest);
+        FPictures.erase(Oldest);
     }
 }

@@ -46,13 +46,17 @@ private:
         std::uint64_t Key;
         QImage Pixels;
         std::uint32_t OnServer = 0; // the server's copy, once it has one
+        std::uint64_t Used = 0;     // FUses when last kept or shown: the least is dropped first
     };
     void Drop(TPicture& Picture);
     // The backing store image P draws on, and Widget's place there in its pixels;
     // nullptr where that place is not whole pixels of an image of ours to write.
     static QImage* Target(QPainter& P, const QRect& Widget, const QPaintDevice* Store, QRect& Place);
 
-    QList<TPicture> FPictures; // newest last
+    // Told apart by when they were last used rather than kept in that order: a colour
+    // seen again on every tick would otherwise move the list each time.
+    QList<TPicture> FPictures;
+    std::uint64_t FUses = 0;
     QRect FPlace;              // where they were taken
     int FFormat = 0;           // of the image they were taken from
     WId FWindow = 0;           // the window the server's copies are for
