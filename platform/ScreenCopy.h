@@ -7,15 +7,16 @@
 // not the usual 24-bit TrueColor; the caller repaints through Qt.
 #include <QImage>
 #include <QRect>
-#include <QVector>
+#include <QRect>
 #include <QtGui/qwindowdefs.h>
 
 #include <cstdint>
+#include <span>
 
 namespace platform {
 
 // Fills Rects of Window in the colour 0x00RRGGBB.
-bool FillOnScreen(WId Window, const QVector<QRect>& Rects, std::uint32_t Rgb);
+bool FillOnScreen(WId Window, std::span<const QRect> Rects, std::uint32_t Rgb);
 
 // Hands a picture (0xffRRGGBB pixels, as Qt draws for such a window) to the server,
 // to be copied into Window later; its name, or 0.

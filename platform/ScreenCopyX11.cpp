@@ -3,8 +3,8 @@
 #include "PenX11.h"
 
 #include <QSysInfo>
+#include <QVarLengthArray>
 
-#include <vector>
 
 // X headers last: their macros clash with Qt's.
 #include <xcb/xcb.h>
@@ -34,17 +34,17 @@ bool ImagesAsTheyStand(xcb_connection_t* C)
 
 } // namespace
 
-bool FillOnScreen(WId Window, const QVector<QRect>& Rects, std::uint32_t Rgb)
+bool FillOnScreen(WId Window, std::span<const QRect> Rects, std::uint32_t Rgb)
 {
     xcb_connection_t* C = QtConnection();
     const TWindowPen* P = PlainPen(C, Window);
     if (!P)
         return false;
-    std::vector<xcb_rectangle_t> Out;
+    QVarLengthArray<xcb_rectangle_t, 8> Out; // on the stack: a tick's fill allocates nothing
     for (const QRect& R : Rects)
         if (!R.isEmpty())
-            Out.push_back({std::int16_t(R.x()), std::int16_t(R.y()), std::uint16_t(R.width()),
-                           std::uint16_t(R.height())});
+            Out.append({std::int16_t(R.x()), std::int16_t(R.y()), std::uint16_t(R.width()),
+                        std::uint16_t(R.height())});
     const std::uint32_t Foreground = P->Pixel(Rgb);
     xcb_change_gc(C, P->Gc, XCB_GC_FOREGROUND, &Foreground);
     xcb_poly_fill_rectangle(C, xcb_window_t(Window), P->Gc, std::uint32_t(Out.size()), Out.data());

@@ -67,11 +67,10 @@ bool TFlatButtonBase::ShowColorOnScreen(const QRect& Area)
     const QColor Face = ColorToQColor(FaceColor());
     if (!isVisible() || !text().isEmpty() || Face.alpha() != 255)
         return false;
-    const QRegion Shown = ScreenAhead::ShownOnScreen(*this, Area);
+    const ScreenAhead::TRects Shown = ScreenAhead::ShownOnScreen(*this, Area);
     if (Shown.isEmpty())
         return false;
-    const QVector<QRect> Rects(Shown.begin(), Shown.end());
-    if (!platform::FillOnScreen(window()->winId(), Rects, Face.rgb() & 0xFFFFFF))
+    if (!platform::FillOnScreen(window()->winId(), {Shown.constData(), std::size_t(Shown.size())}, Face.rgb() & 0xFFFFFF))
         return false;
     ScreenAhead::Drawn(*this);
     return true;

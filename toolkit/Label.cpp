@@ -122,8 +122,8 @@ bool TLabel::ShowColorOnScreen(const QRect& Area)
         return false;
     // A copy of the whole picture: only where all of the label is to be seen. The
     // pictures remember where they were taken, and Show copies only to that place.
-    const QRegion Shown = ScreenAhead::ShownOnScreen(*this, rect());
-    if (Shown.rectCount() != 1 || !FPictures.Show(window()->winId(), Shown.boundingRect(), PictureKey()))
+    const ScreenAhead::TRects Shown = ScreenAhead::ShownOnScreen(*this, rect());
+    if (Shown.size() != 1 || !FPictures.Show(window()->winId(), Shown[0], PictureKey()))
         return false;
     ScreenAhead::Drawn(*this);
     return true;

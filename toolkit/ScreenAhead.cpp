@@ -46,28 +46,24 @@ private:
     QList<QPointer<QWidget>> FWidgets;
 };
 
-// Whether a widget painted after W over it (a child, or a sibling above W or above
-// one of its parents) does not paint all of itself: W would show through it.
-bool LetsThrough(const QWidget& W)
+// What a widget painted after W and over it (a child, or a sibling above W or above
+// one of its parents) does where it lies: nothing (hidden, or no widget), hides W,
+// or may let W show through. Asked for every sibling on every tick.
+enum class TOver { Nothing, Covers, Unknown };
+TOver OverOf(const QObject* O)
 {
-    // Asked on every tick: a widget is told by its flag. (qobject_cast from a pointer
-    // that is not const asks the meta-object.)
-    const auto Widget = [](const QObject* O) { return O->isWidgetType() ? static_cast<const QWidget*>(O) : nullptr; };
-    const auto Lets = [](const QWidget* Over) {
-        return Over && !Over->isWindow() && Over->isVisible() && !Over->testAttribute(Qt::WA_OpaquePaintEvent);
-    };
-    for (const QObject* Child : W.children())
-        if (Lets(Widget(Child)))
-            return true;
-    for (const QWidget* A = &W; A && !A->isWindow(); A = A->parentWidget()) {
-        const QObjectList& Siblings = A->parentWidget()->children();
-        for (qsizetype I = Siblings.indexOf(A) + 1; I < Siblings.size(); ++I) {
-            const QWidget* Over = Widget(Siblings[I]);
-            if (Lets(Over) && Over->geometry().intersects(A->geometry()))
-                return true;
-        }
-    }
-    return false;
+    // A widget is told by its flag (qobject_cast from a pointer that is not const
+    // asks the meta-object).
+    if (!O->isWidgetType())
+        return TOver::Nothing;
+    const auto* Over = static_cast<const QWidget*>(O);
+    if (Over->isWindow() || !Over->isVisible())
+        return TOver::Nothing;
+    // One that does not paint all of itself lets W show through; one with a mask or
+    // an effect is painted otherwise than its rectangle says.
+    if (!Over->testAttribute(Qt::WA_OpaquePaintEvent) || !Over->mask().isEmpty() || Over->graphicsEffect())
+        return TOver::Unknown;
+    return TOver::Covers;
 }
 
 // Whether W or a parent is drawn through an effect or cut to a mask: Qt paints it
@@ -78,6 +74,73 @@ bool ShapedOrEffected(const QWidget& W)
         if (A->graphicsEffect() || !A->mask().isEmpty())
             return true;
     return false;
+}
+
+// Rects less R: each rectangle R meets leaves at most four, the bands above and
+// below R and the pieces left and right of it between them.
+void Subtract(ScreenAhead::TRects& Rects, const QRect& R)
+{
+    ScreenAhead::TRects Out;
+    for (const QRect& P : Rects) {
+        const QRect Common = P.intersected(R);
+        if (Common.isEmpty()) {
+            Out.append(P);
+            continue;
+        }
+        if (P.top() < Common.top())
+            Out.append(QRect(P.left(), P.top(), P.width(), Common.top() - P.top()));
+        if (P.left() < Common.left())
+            Out.append(QRect(P.left(), Common.top(), Common.left() - P.left(), Common.height()));
+        if (Common.right() < P.right())
+            Out.append(QRect(Common.right() + 1, Common.top(), P.right() - Common.right(), Common.height()));
+        if (Common.bottom() < P.bottom())
+            Out.append(QRect(P.left(), Common.bottom() + 1, P.width(), P.bottom() - Common.bottom()));
+    }
+    Rects = Out;
+}
+
+// Part of W (in W's coordinates) that Qt counts as visible, in its window's
+// coordinates: W cut to its parents and the window, less the widgets over it. Qt's
+// visibleRegion does this with region arithmetic on every call, a few thousand
+// instructions a tick for the eyedropper's button. false where a widget over W
+// could let it show through.
+bool VisiblePart(const QWidget& W, const QRect& Part, ScreenAhead::TRects& Out)
+{
+    QPoint At = W.mapTo(W.window(), QPoint()); // of the widget of this level
+    QRect Clip = Part.translated(At) & QRect(At, W.size());
+    // W's children first, then at each level up the siblings painted after.
+    struct TLevel {
+        const QWidget* Parent;
+        qsizetype From; // the first child of Parent painted over this level
+        QPoint ParentAt;
+    };
+    QVarLengthArray<TLevel, 8> Levels;
+    Levels.append({&W, 0, At});
+    for (const QWidget* A = &W; !A->isWindow(); A = A->parentWidget()) {
+        const QWidget* Parent = A->parentWidget();
+        At -= A->pos();
+        Clip &= QRect(At, Parent->size());
+        Levels.append({Parent, Parent->children().indexOf(A) + 1, At});
+    }
+    Out.clear();
+    if (Clip.isEmpty())
+        return true;
+    Out.append(Clip);
+    for (const TLevel& L : Levels) {
+        const QObjectList& Children = L.Parent->children();
+        for (qsizetype I = L.From; I < Children.size(); ++I) {
+            const TOver Over = OverOf(Children[I]);
+            if (Over == TOver::Nothing)
+                continue;
+            const QRect Place = static_cast<const QWidget*>(Children[I])->geometry().translated(L.ParentAt);
+            if (!Place.intersects(Clip))
+                continue;
+            if (Over == TOver::Unknown)
+                return false;
+            Subtract(Out, Place);
+        }
+    }
+    return true;
 }
 
 int OpenBatches = 0;
@@ -114,30 +177,23 @@ void Drawn(QWidget& W)
     TAheadWatch::Of(Window)->Add(&W);
 }
 
-QRegion ShownOnScreen(const QWidget& W, const QRect& Part)
+TRects ShownOnScreen(const QWidget& W, const QRect& Part)
 {
     const QWidget* Window = W.window();
-    if (&W == Window || W.nativeParentWidget() != Window || !Window->windowHandle() || LetsThrough(W)
-        || ShapedOrEffected(W))
+    TRects Out;
+    if (&W == Window || !W.isVisible() || W.nativeParentWidget() != Window || !Window->windowHandle()
+        || ShapedOrEffected(W) || !VisiblePart(W, Part, Out))
         return {};
     const qreal Scale = Window->devicePixelRatioF();
-    const QPoint Offset = W.mapTo(Window, QPoint());
-    const QRegion Visible = W.visibleRegion() & Part;
-    QVarLengthArray<QRect, 8> Out;
-    for (const QRect& R : Visible) {
-        const QRectF Exact(QPointF(R.topLeft() + Offset) * Scale, QSizeF(R.size()) * Scale);
-        const QRect Whole = Exact.toRect();
-        if (QRectF(Whole) != Exact)
+    if (Scale == 1)
+        return Out;
+    for (QRect& R : Out) {
+        const QRectF Exact(QPointF(R.topLeft()) * Scale, QSizeF(R.size()) * Scale);
+        R = Exact.toRect();
+        if (QRectF(R) != Exact)
             return {};
-        Out.append(Whole);
     }
-    // Mostly one rectangle, which needs no region arithmetic.
-    if (Out.size() == 1)
-        return QRegion(Out[0]);
-    QRegion Region;
-    for (const QRect& R : Out)
-        Region += R;
-    return Region;
+    return Out;
 }
 
 } // namespace ScreenAhead

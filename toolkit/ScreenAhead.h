@@ -3,6 +3,7 @@
 // of Qt's backing store. Qt answers an expose of the window from its backing store,
 // and moves an opaque widget by copying its pixels there, which would show the old
 // look; before either, these widgets are repainted into it.
+#include <QVarLengthArray>
 #include <QWidget>
 
 namespace ScreenAhead {
@@ -21,11 +22,15 @@ public:
     TBatch& operator=(const TBatch&) = delete;
 };
 
-// What of Part of W the screen shows of W, in its window's device pixels: W's
-// visible region there, less the opaque widgets over it. Empty when W cannot be
-// drawn on the screen exactly as Qt would paint it: a native window of its own in
-// between, a widget over it that lets W show through, or edges that do not fall on
-// whole device pixels.
-QRegion ShownOnScreen(const QWidget& W, const QRect& Part);
+// Rectangles that do not overlap, in no particular order.
+using TRects = QVarLengthArray<QRect, 8>;
+
+// What of Part of W the screen shows of W, in its window's device pixels: what Qt
+// counts as W's visible region there (W cut to its parents, less the opaque widgets
+// over it). Empty when W cannot be drawn on the screen exactly as Qt would paint it:
+// a native window of its own in between, a widget over it that lets W show through
+// or is cut to a mask or drawn through an effect, or edges that do not fall on whole
+// device pixels.
+TRects ShownOnScreen(const QWidget& W, const QRect& Part);
 
 } // namespace ScreenAhead
