@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QWindow>
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -95,14 +96,21 @@ void TMagnifier::Follow(int X, int Y, std::uint32_t Reading, const platform::TPi
         Stop();
         return;
     }
-    platform::TPixelArea Shown = Area;
-    if (Shown.Side != Side) // a screen that reads no square: the reading alone
-        Shown = {X - Side / 2, Y - Side / 2, Side, QVector<std::uint32_t>(Side * Side, NoPixel)};
-    Shown.Pixels[(Side / 2) * Side + Side / 2] = Reading;
-    Shown.Left = Shown.Top = 0; // where it was read does not change the picture
-    if (Shown != FShown) {
-        const platform::TPixelArea Before = std::exchange(FShown, Shown);
-        Draw(Before);
+    // Written into the picture of the tick before, which is no longer needed: a
+    // moving tick allocates nothing.
+    platform::TPixelArea& Next = FUnshown;
+    Next.Left = Next.Top = 0; // where it was read does not change the picture
+    Next.Side = Side;
+    Next.Pixels.resize(Side * Side);
+    std::uint32_t* Pixels = Next.Pixels.data();
+    if (Area.Side == Side && Area.Pixels.size() == Side * Side)
+        std::copy(Area.Pixels.cbegin(), Area.Pixels.cend(), Pixels);
+    else // a screen that reads no square: the reading alone
+        std::fill(Pixels, Pixels + Side * Side, NoPixel);
+    Pixels[(Side / 2) * Side + Side / 2] = Reading;
+    if (Next != FShown) {
+        std::swap(FShown, Next);
+        Draw(Next);
     }
     const bool Moving = !isVisible() || *Corner != FPlace.topLeft();
     const QRect Left = Place();
@@ -157,20 +165,26 @@ void TMagnifier::Blocks(const QVector<bool>& Only, QVector<platform::TBlock>& Ou
     if (Only.isEmpty())
         Out.append({QRect(0, 0, FDevice, FDevice), Border});
     const int Origin = (FDevice - Side * FBlock) / 2;
-    const auto Wanted = [&Only](int Column, int Row) { return Only.isEmpty() || Only[Row * Side + Column]; };
-    for (int Row = 0; Row < Side; ++Row)
+    // Every tick walks all the blocks: straight over the arrays, a row at a time.
+    const std::uint32_t* Pixels = FShown.Pixels.constData();
+    const bool* Wanted = Only.isEmpty() ? nullptr : Only.constData();
+    const auto Same = [](std::uint32_t A, std::uint32_t B) { return A == B || BlockRgb(A) == BlockRgb(B); };
+    for (int Row = 0; Row < Side; ++Row) {
+        const std::uint32_t* Line = Pixels + Row * Side;
+        const bool* Want = Wanted ? Wanted + Row * Side : nullptr;
         for (int Column = 0; Column < Side;) {
-            if (!Wanted(Column, Row)) {
+            if (Want && !Want[Column]) {
                 ++Column;
                 continue;
             }
-            const std::uint32_t Rgb = BlockRgb(FShown.At(Column, Row));
             int End = Column + 1;
-            while (End < Side && Wanted(End, Row) && BlockRgb(FShown.At(End, Row)) == Rgb)
+            while (End < Side && (!Want || Want[End]) && Same(Line[End], Line[Column]))
                 ++End;
-            Out.append({QRect(Origin + Column * FBlock, Origin + Row * FBlock, (End - Column) * FBlock, FBlock), Rgb});
+            Out.append({QRect(Origin + Column * FBlock, Origin + Row * FBlock, (End - Column) * FBlock, FBlock),
+                        BlockRgb(Line[Column])});
             Column = End;
         }
+    }
     constexpr int Middle = Side / 2;
     if (!Only.isEmpty() && !Only[Middle * Side + Middle])
         return;

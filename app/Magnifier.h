@@ -50,6 +50,7 @@ private:
     int FDevice = 0; // the window's side in device pixels
     QRect FPlace;
     platform::TPixelArea FShown;
+    platform::TPixelArea FUnshown; // the picture shown before FShown, or none
     QImage FImage;            // what Qt paints on an expose
     bool FImageStale = true;  // FImage is made again before it is next painted
     bool FPainted = false;    // Qt has painted the window since it was last shown
