@@ -33,6 +33,7 @@ void TScreenPacer::Stop()
     FSchedule.reset();
     if (FNews) {
         disconnect(FNews, nullptr, this, nullptr);
+        FNews->DropAhead();
         FNews->Listen(false);
         FNews = nullptr;
     }
@@ -57,6 +58,8 @@ void TScreenPacer::Due()
     // The tick may have switched the timer off, which stops this pacer.
     if (!FSchedule)
         return;
+    if (FNews)
+        FNews->DropAhead(); // a tick that did not ask for the pointer
     FSchedule->Read(Now());
     if (FNews && platform::ScreenNews() != FNews) {
         // The screen can no longer give news (its connection broke): poll from now on.
@@ -73,6 +76,10 @@ void TScreenPacer::Due()
     // can be read before the next reading is allowed, so it waits in the socket
     // instead of waking us once for each event.
     FQuiet = ReadingNews && !FSchedule->NewsWaiting();
+    // After a reading of news another mostly follows, the pointer moving: its query is
+    // asked for the end of the quiet spell, when the answer will be waiting.
+    if (FQuiet)
+        FNews->AskAhead(FClock.msecsSinceReference() + FSchedule->NextAllowed());
     Plan();
 }
 
@@ -87,6 +94,8 @@ bool TScreenPacer::EndQuiet()
         FSchedule->News();
     if (FSchedule->Due() <= Now())
         return true;
+    if (FNews)
+        FNews->DropAhead(); // no reading for the pointer query asked ahead
     Plan();
     return false;
 }

@@ -24,6 +24,13 @@ public:
     virtual bool Collect(bool Unread) = 0;
     // While held, arrivals wait (for Collect) and raise no signal.
     virtual void Hold(bool On) = 0;
+    // A reading is likely at At (ms on QElapsedTimer's clock, msecsSinceReference):
+    // the pointer's position is asked for so that the answer is there by then, where
+    // the screen can have the question wait until then, or else when At has come.
+    // One already asked for stays. The next CursorPos takes the answer, unless
+    // DropAhead comes first.
+    virtual void AskAhead(std::int64_t /*At*/) {}
+    virtual void DropAhead() {}
 
 signals:
     void Arrived(); // something came in; Collect tells whether it is news

@@ -35,7 +35,7 @@ bool SentAfter(std::uint32_t EventSequence, unsigned RequestSequence)
 } // namespace
 
 TX11Sampler::TX11Sampler(QObject* Parent, unsigned IgnoreExtensions)
-    : TScreenNews(Parent), FWatch(IgnoreExtensions)
+    : TScreenNews(Parent), FWatch(IgnoreExtensions), FServerClock((IgnoreExtensions & TX11Watch::Sync) != 0)
 {
     FClock.start();
 }
@@ -56,6 +56,7 @@ const TRootInfo& TX11Sampler::Root()
         delete FNotifier;
         FNotifier = nullptr;
         FPaired.Pending = false;
+        FAsked.Pending = false;
     }
     if (!FRoot.Describes(FConnection))
         FRoot = DescribeRoot(FConnection);
@@ -72,20 +73,70 @@ void TX11Sampler::ForgetPaired(const TRootInfo& Current)
     FPaired.Pending = false;
 }
 
-bool TX11Sampler::CursorPosOn(const TRootInfo& Info, int& X, int& Y)
+// Sends the pointer query, with the image that goes with it; with HoldUntil, held in
+// the server until then. A request that waits for an answer would wait behind the
+// hold, so what may need one (the monitors, the shared memory) is settled first.
+void TX11Sampler::AskPointer(const TRootInfo& Info, std::int64_t HoldUntil)
 {
     ForgetPaired(Info);
     const QRect Rect = FPointer.Known && Info.Format.BytesPerPixel ? PairRect(Info) : QRect();
+    if (HoldUntil) {
+        if (!Rect.isEmpty() && FConnection.OwnConnection() && Info.Connection == FConnection.Connection()) {
+            const std::size_t Bytes = std::size_t(RowStride(Info.Format, Rect.width())) * std::size_t(Rect.height());
+            if (FShared.Usable(Info.Connection, Info.Generation, Bytes))
+                FShared.CanCopy(Info.Connection, Info.Root, Info.Depth, Rect.size());
+        }
+        FServerClock.HoldUntil(Info.Connection, HoldUntil);
+    }
     // A copy goes before the query, whose reply then finds it done.
     const bool Copied = !Rect.isEmpty() && CopyImage(Info, Rect);
     const xcb_query_pointer_cookie_t Cookie = xcb_query_pointer(Info.Connection, Info.Root);
     // Drawing done between the copy and the query is not in the copy: news.
-    FReadingSequence = Copied ? FPaired.Sequence : Cookie.sequence;
+    FAsked = {true, Info, Cookie.sequence, Copied ? FPaired.Sequence : Cookie.sequence, false};
     if (!Rect.isEmpty() && !Copied) {
         TImageWay Way = TImageWay::Reply;
         const unsigned Sequence = AskImage(Info, Rect, Way);
         FPaired = {true, Info, Rect, Sequence, Way};
     }
+}
+
+// Held in the server until At, the query is answered just before the reading that
+// takes it: no wake-up to send it and none to wait for it. The connection is ours
+// alone, and nothing else goes over it until that reading.
+void TX11Sampler::AskAhead(std::int64_t At)
+{
+    const TRootInfo& Info = Root();
+    if (FAsked.Pending || !Info.Root || !FWatch.Active() || !FConnection.OwnConnection())
+        return;
+    const bool Later = At > MonotonicMs();
+    if (Later && !FServerClock.Ready(Info.Connection, Info.Generation))
+        return;
+    AskPointer(Info, Later ? At : 0);
+    xcb_flush(Info.Connection);
+}
+
+void TX11Sampler::DropAhead()
+{
+    if (!FAsked.Pending)
+        return;
+    FAsked.Pending = false;
+    ForgetPaired(FAsked.Root);
+    if (SameConnection(FAsked.Root, FRoot) && !xcb_connection_has_error(FAsked.Root.Connection))
+        xcb_discard_reply(FAsked.Root.Connection, FAsked.Sequence);
+}
+
+bool TX11Sampler::CursorPosOn(const TRootInfo& Info, int& X, int& Y)
+{
+    if (!FAsked.Pending || !SameConnection(FAsked.Root, Info)) {
+        DropAhead();
+        AskPointer(Info);
+    }
+    FAsked.Pending = false;
+    const xcb_query_pointer_cookie_t Cookie{FAsked.Sequence};
+    FReadingSequence = FAsked.First;
+    // What was sent after the query and taken in before its reply is news for the
+    // next reading, not for this one.
+    FNews = FNews || FAsked.NewsSince;
     xcb_generic_error_t* Error = nullptr;
     TReply<xcb_query_pointer_reply_t> Reply(
         xcb_query_pointer_reply(Info.Connection, Cookie, &Error));
@@ -244,7 +295,7 @@ void TX11Sampler::TakeEvents(bool FromSocket)
     while (xcb_generic_event_t* Raw = FromSocket ? xcb_poll_for_event(C) : xcb_poll_for_queued_event(C)) {
         const TX11Watch::TEvent E = FWatch.Classify(Raw);
         std::free(Raw);
-        const bool After = SentAfter(E.Sequence, FReadingSequence);
+        bool Counts = false; // news for a reading it came after
         switch (E.Kind) {
         case TX11Watch::TKind::LayoutChanged:
             // The reading may have used the old list, whenever the change came.
@@ -253,9 +304,10 @@ void TX11Sampler::TakeEvents(bool FromSocket)
             if (FPaired.Pending && FPaired.Way == TImageWay::Copied && !SentAfter(E.Sequence, FPaired.Sequence))
                 ForgetPaired(FRoot);
             FNews = true;
+            Counts = true;
             break;
         case TX11Watch::TKind::PointerMoved:
-            FNews = FNews || After;
+            Counts = true;
             break;
         case TX11Watch::TKind::ScreenChanged:
             // Drawing where a window of ours has just left, done after the paired
@@ -265,11 +317,9 @@ void TX11Sampler::TakeEvents(bool FromSocket)
                 && FVacated.Touches(QRect(E.X, E.Y, E.Width, E.Height) & FPaired.Rect))
                 ForgetPaired(FRoot);
             FVacated.Drawn(QRect(E.X, E.Y, E.Width, E.Height), E.Sequence);
-            FNews = FNews
-                    || (After
-                        && (!FPointer.Known
-                            || (FPointer.X >= E.X && FPointer.X < E.X + E.Width && FPointer.Y >= E.Y
-                                && FPointer.Y < E.Y + E.Height)));
+            Counts = !FPointer.Known
+                     || (FPointer.X >= E.X && FPointer.X < E.X + E.Width && FPointer.Y >= E.Y
+                         && FPointer.Y < E.Y + E.Height);
             break;
         case TX11Watch::TKind::ButtonPressed:
             emit ButtonPressed();
@@ -277,6 +327,10 @@ void TX11Sampler::TakeEvents(bool FromSocket)
         case TX11Watch::TKind::Other:
             break;
         }
+        FNews = FNews || (Counts && SentAfter(E.Sequence, FReadingSequence));
+        // A pointer query asked ahead does not show what came after it.
+        if (Counts && FAsked.Pending && SentAfter(E.Sequence, FAsked.First))
+            FAsked.NewsSince = true;
     }
 }
 

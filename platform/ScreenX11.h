@@ -8,6 +8,7 @@
 #include "RootX11.h"
 #include "ScreenBackend.h"
 #include "SharedImageX11.h"
+#include "ServerClockX11.h"
 #include "VacatedAreas.h"
 #include "WatchX11.h"
 
@@ -32,6 +33,8 @@ public:
     void Listen(bool On) override;
     bool Collect(bool Unread) override;
     void Hold(bool On) override;
+    void AskAhead(std::int64_t At) override;
+    void DropAhead() override;
     void SetAreaSide(int Side) override { FAreaSide = Side; }
     const TPixelArea& Area() const override { return FArea; }
     QVector<QRect> Monitors() override;
@@ -64,6 +67,14 @@ private:
         unsigned Sequence = 0;
         TImageWay Way = TImageWay::Reply;
     };
+    // A pointer query sent before its reading, whose reply has not been taken.
+    struct TAskedPointer {
+        bool Pending = false;
+        TRootInfo Root;
+        unsigned Sequence = 0; // of the query
+        unsigned First = 0;    // of its first request: the copy of the pixels, or the query
+        bool NewsSince = false; // events sent after it, taken in before its reply
+    };
     struct TPointer {
         bool Known = false;
         int X = 0, Y = 0;
@@ -72,6 +83,7 @@ private:
 
     const TRootInfo& Root();
     bool CursorPosOn(const TRootInfo& Info, int& X, int& Y);
+    void AskPointer(const TRootInfo& Info, std::int64_t HoldUntil = 0);
     std::uint32_t ReadPixelOn(const TRootInfo& Info, int X, int Y);
     QRect ReadRect(const TRootInfo& Info, int X, int Y);
     QRect PairRect(const TRootInfo& Info);
@@ -88,6 +100,8 @@ private:
     TMonitorList FMonitors;
     TX11Watch FWatch;
     TPairedReading FPaired;
+    TAskedPointer FAsked;
+    TServerClock FServerClock;
     TPointer FPointer;
     int FAreaSide = 0;
     TPixelArea FArea;

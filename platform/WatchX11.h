@@ -12,7 +12,8 @@ namespace platform {
 
 class TX11Watch {
 public:
-    enum TExtension : unsigned { XInput = 1, Damage = 2 };
+    // Sync is not the watch's own: it lets the sampler's questions wait in the server.
+    enum TExtension : unsigned { XInput = 1, Damage = 2, Sync = 4 };
     enum class TKind { Other, PointerMoved, ScreenChanged, LayoutChanged, ButtonPressed };
     struct TEvent {
         TKind Kind = TKind::Other;

@@ -323,6 +323,63 @@ private slots:
         RoundTrip(*Sampler);
     }
 
+    // A pointer query asked ahead for a later moment waits in the server until then:
+    // the answer shows a move made before that moment and not one made after it, and
+    // the later move is news for the next reading. Where the server cannot hold it
+    // (no SYNC), nothing is asked ahead, and the reading asks when it comes. One asked
+    // for the present goes out at once.
+    void aQueryAskedAheadIsAnsweredWhenItIsDue_data()
+    {
+        QTest::addColumn<unsigned>("ignore");
+        QTest::addColumn<int>("ahead"); // ms from now
+        QTest::addColumn<QPoint>("want");
+        QTest::newRow("held until then") << 0u << 300 << QPoint(220, 120);
+        QTest::newRow("no SYNC: asked when read") << unsigned(platform::TX11Watch::Sync) << 300 << QPoint(240, 140);
+        QTest::newRow("for now: asked at once") << 0u << 0 << QPoint(200, 100);
+    }
+    void aQueryAskedAheadIsAnsweredWhenItIsDue()
+    {
+        QFETCH(unsigned, ignore);
+        QFETCH(int, ahead);
+        QFETCH(QPoint, want);
+        delete Sampler;
+        Sampler = new platform::TX11Sampler(qGuiApp, ignore);
+        Sampler->Listen(true);
+        DeviceMoveTo(200, 100);
+        Reading(*Sampler);
+        Sampler->Collect(true);
+        const std::int64_t Start = platform::MonotonicMs();
+        Sampler->AskAhead(Start + ahead);
+        if (ahead == 0) { // the query has been handled before the move is made
+            xcb_connection_t* C = Sampler->Connection().Connection();
+            std::free(xcb_get_input_focus_reply(C, xcb_get_input_focus(C), nullptr));
+        }
+        DeviceMoveTo(220, 120);
+        while (platform::MonotonicMs() < Start + 500)
+            QTest::qWait(20);
+        DeviceMoveTo(240, 140);
+        QVERIFY(Sampler->Collect(true)); // news since the latest reading
+        int X = 0, Y = 0;
+        QVERIFY(Sampler->CursorPos(X, Y));
+        QCOMPARE(QPoint(X, Y), want);
+        // What came after the answer is news for the next reading.
+        QCOMPARE(Sampler->Collect(true), want != QPoint(240, 140));
+    }
+
+    // A question dropped is never the answer to a later reading.
+    void aQueryDroppedIsNotTaken()
+    {
+        DeviceMoveTo(200, 100);
+        Reading(*Sampler);
+        Sampler->AskAhead(platform::MonotonicMs());
+        RoundTrip(*Sampler);
+        Sampler->DropAhead();
+        DeviceMoveTo(230, 130);
+        int X = 0, Y = 0;
+        QVERIFY(Sampler->CursorPos(X, Y));
+        QCOMPARE(QPoint(X, Y), QPoint(230, 130));
+    }
+
     // Presses of pointer buttons, for the keyboard hold; the wheel's are no click,
     // and neither is news for the readings.
     void buttonPressesAreHeard_data()
