@@ -76,9 +76,10 @@ void TScreenPacer::Due()
     // can be read before the next reading is allowed, so it waits in the socket
     // instead of waking us once for each event.
     FQuiet = ReadingNews && !FSchedule->NewsWaiting();
-    // After a reading of news another mostly follows, the pointer moving: its query is
-    // asked for the end of the quiet spell, when the answer will be waiting.
-    if (FQuiet)
+    // The next reading comes as soon as it is allowed when news waits, and mostly
+    // does after a reading of news (the pointer moving): its pointer query is asked
+    // for that moment, when the answer will be waiting.
+    if (FNews && (FQuiet || FSchedule->NewsWaiting()))
         FNews->AskAhead(FClock.msecsSinceReference() + FSchedule->NextAllowed());
     Plan();
 }

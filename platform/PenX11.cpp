@@ -81,7 +81,8 @@ xcb_connection_t* QtConnection()
     // The connection lives as long as the application object that made it.
     static QPointer<QCoreApplication> AskedOf;
     static xcb_connection_t* Known = nullptr;
-    if (!qGuiApp)
+    // While the application object is being destroyed, its connection may be gone.
+    if (!qGuiApp || QCoreApplication::closingDown())
         return nullptr;
     if (AskedOf != qGuiApp) {
         auto* X11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();

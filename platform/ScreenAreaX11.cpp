@@ -156,10 +156,12 @@ void TX11Sampler::Vacated(const QRect& Left, const QRect& Kept)
     std::uint32_t Marker = 0;
     if (FWatch.Active() && FConnection.OwnConnection()) {
         Marker = xcb_no_operation(FConnection.Connection()).sequence;
-        // Left by a move sent just before: what the server drew while it handled the
-        // move (the windows beneath, where they were uncovered) came after.
-        if (FMovedBy == Marker - 1)
+        // Left by a move sent just before (the window still shows, at its new place):
+        // what the server drew while it handled the move (the windows beneath, where
+        // they were uncovered) came after.
+        if (!Kept.isEmpty() && FMovedBy == Marker - 1)
             Marker = FMovedBy;
+        FMovedBy = 0;
         xcb_flush(FConnection.Connection());
     }
     FVacated.Add(Left, Kept, Marker, FClock.elapsed());

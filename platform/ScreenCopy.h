@@ -7,7 +7,6 @@
 // not the usual 24-bit TrueColor; the caller repaints through Qt.
 #include <QImage>
 #include <QRect>
-#include <QRect>
 #include <QtGui/qwindowdefs.h>
 
 #include <cstdint>

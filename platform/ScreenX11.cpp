@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 
 // X headers last: their macros (None, Bool, Status, ...) clash with Qt's.
 #include <xcb/xcb.h>
@@ -141,21 +142,24 @@ bool TX11Sampler::CursorPosOn(const TRootInfo& Info, int& X, int& Y)
     TReply<xcb_query_pointer_reply_t> Reply(
         xcb_query_pointer_reply(Info.Connection, Cookie, &Error));
     std::free(Error);
-    // Events read off the socket while waiting for the reply.
-    TakeEvents(false);
     // On another X screen the coordinates belong to that screen's root.
-    if (!Reply || !Reply->same_screen) {
+    const bool Seen = Reply && Reply->same_screen;
+    if (Seen) {
+        FPointer.StepX = FPointer.Known ? Reply->root_x - FPointer.X : 0;
+        FPointer.StepY = FPointer.Known ? Reply->root_y - FPointer.Y : 0;
+        FPointer.X = Reply->root_x;
+        FPointer.Y = Reply->root_y;
+    }
+    FPointer.Known = Seen;
+    // Events read off the socket while waiting for the reply: drawing after the query
+    // is news where the pointer is now.
+    TakeEvents(false);
+    if (!Seen) {
         ForgetPaired(Info);
-        FPointer.Known = false;
         return false;
     }
-    X = Reply->root_x;
-    Y = Reply->root_y;
-    FPointer.StepX = FPointer.Known ? X - FPointer.X : 0;
-    FPointer.StepY = FPointer.Known ? Y - FPointer.Y : 0;
-    FPointer.X = X;
-    FPointer.Y = Y;
-    FPointer.Known = true;
+    X = FPointer.X;
+    Y = FPointer.Y;
     return true;
 }
 
@@ -296,6 +300,7 @@ void TX11Sampler::TakeEvents(bool FromSocket)
         const TX11Watch::TEvent E = FWatch.Classify(Raw);
         std::free(Raw);
         bool Counts = false; // news for a reading it came after
+        std::optional<bool> CountsAhead; // the same for a query asked ahead, where it differs
         switch (E.Kind) {
         case TX11Watch::TKind::LayoutChanged:
             // The reading may have used the old list, whenever the change came.
@@ -320,6 +325,9 @@ void TX11Sampler::TakeEvents(bool FromSocket)
             Counts = !FPointer.Known
                      || (FPointer.X >= E.X && FPointer.X < E.X + E.Width && FPointer.Y >= E.Y
                          && FPointer.Y < E.Y + E.Height);
+            // Until the answer to a query asked ahead is read, the pointer may be
+            // anywhere in the image that goes with it.
+            CountsAhead = Counts || (FPaired.Pending && QRect(E.X, E.Y, E.Width, E.Height).intersects(FPaired.Rect));
             break;
         case TX11Watch::TKind::ButtonPressed:
             emit ButtonPressed();
@@ -329,7 +337,7 @@ void TX11Sampler::TakeEvents(bool FromSocket)
         }
         FNews = FNews || (Counts && SentAfter(E.Sequence, FReadingSequence));
         // A pointer query asked ahead does not show what came after it.
-        if (Counts && FAsked.Pending && SentAfter(E.Sequence, FAsked.First))
+        if (CountsAhead.value_or(Counts) && FAsked.Pending && SentAfter(E.Sequence, FAsked.First))
             FAsked.NewsSince = true;
     }
 }

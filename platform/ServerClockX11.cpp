@@ -76,14 +76,21 @@ bool TServerClock::Measure(xcb_connection_t* C)
     FCounter = Version ? ServerTimeCounter(C) : 0;
     if (!FCounter)
         return false;
-    // Halfway through the round trip stands for the moment the server read its clock.
-    const std::int64_t Before = MonotonicMs();
-    TReply<xcb_sync_query_counter_reply_t> Value(
-        xcb_sync_query_counter_reply(C, xcb_sync_query_counter(C, FCounter), nullptr));
-    const std::int64_t After = MonotonicMs();
-    if (!Value)
-        return false;
-    FOffset = ValueOf(Value->counter_value) - (Before + After) / 2;
+    // Halfway through a round trip stands for the moment the server read its clock;
+    // the shortest of a few is the one a busy moment has spoilt least.
+    std::int64_t Shortest = -1;
+    for (int Try = 0; Try < 3; ++Try) {
+        const std::int64_t Before = MonotonicMs();
+        TReply<xcb_sync_query_counter_reply_t> Value(
+            xcb_sync_query_counter_reply(C, xcb_sync_query_counter(C, FCounter), nullptr));
+        const std::int64_t After = MonotonicMs();
+        if (!Value)
+            return false;
+        if (Shortest < 0 || After - Before < Shortest) {
+            Shortest = After - Before;
+            FOffset = ValueOf(Value->counter_value) - (Before + After) / 2;
+        }
+    }
     return true;
 }
 

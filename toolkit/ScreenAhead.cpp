@@ -47,9 +47,10 @@ private:
 };
 
 // What a widget painted after W and over it (a child, or a sibling above W or above
-// one of its parents) does where it lies: nothing (hidden, or no widget), hides W,
-// or may let W show through. Asked for every sibling on every tick.
-enum class TOver { Nothing, Covers, Unknown };
+// one of its parents) does: nothing (hidden, or no widget), hides W where it lies,
+// may let W show through there, or may paint past its rectangle. Asked for every
+// sibling on every tick.
+enum class TOver { Nothing, Covers, Unknown, Anywhere };
 TOver OverOf(const QObject* O)
 {
     // A widget is told by its flag (qobject_cast from a pointer that is not const
@@ -59,9 +60,12 @@ TOver OverOf(const QObject* O)
     const auto* Over = static_cast<const QWidget*>(O);
     if (Over->isWindow() || !Over->isVisible())
         return TOver::Nothing;
+    // An effect (a shadow, say) may paint past the widget's rectangle.
+    if (Over->graphicsEffect())
+        return TOver::Anywhere;
     // One that does not paint all of itself lets W show through; one with a mask or
     // an effect is painted otherwise than its rectangle says.
-    if (!Over->testAttribute(Qt::WA_OpaquePaintEvent) || !Over->mask().isEmpty() || Over->graphicsEffect())
+    if (!Over->testAttribute(Qt::WA_OpaquePaintEvent) || !Over->mask().isEmpty())
         return TOver::Unknown;
     return TOver::Covers;
 }
@@ -132,6 +136,8 @@ bool VisiblePart(const QWidget& W, const QRect& Part, ScreenAhead::TRects& Out)
             const TOver Over = OverOf(Children[I]);
             if (Over == TOver::Nothing)
                 continue;
+            if (Over == TOver::Anywhere)
+                return false;
             const QRect Place = static_cast<const QWidget*>(Children[I])->geometry().translated(L.ParentAt);
             if (!Place.intersects(Clip))
                 continue;

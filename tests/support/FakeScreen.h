@@ -4,9 +4,11 @@
 #include "Graphics.h"
 #include "Screen.h"
 
+#include <QList>
 #include <QPoint>
 #include <QRegion>
 
+#include <cstdint>
 #include <functional>
 
 class TFakeNews : public platform::TScreenNews {
@@ -15,6 +17,10 @@ public:
     bool Held = false;
     int Collected = 0;
     int Woken = 0; // news that reached the reader as it came, not waiting to be collected
+    // Pointer queries asked ahead: for when, and how each ended.
+    QList<std::int64_t> AskedFor;
+    bool AskPending = false;
+    int Taken = 0, Dropped = 0;
     // Something changed that the latest reading does not show.
     void Tell()
     {
@@ -26,6 +32,19 @@ public:
     }
     void Listen(bool On) override { Listening = On; }
     void Hold(bool On) override { Held = On; }
+    void AskAhead(std::int64_t At) override
+    {
+        if (AskPending)
+            return;
+        AskPending = true;
+        AskedFor << At;
+    }
+    void DropAhead() override
+    {
+        if (AskPending)
+            ++Dropped;
+        AskPending = false;
+    }
     bool Collect(bool) override
     {
         ++Collected;
@@ -99,6 +118,10 @@ public:
     }
     bool CursorPos(int& X, int& Y) override
     {
+        if (GivesNews && GivesNews->AskPending) {
+            GivesNews->AskPending = false;
+            ++GivesNews->Taken;
+        }
         if (!PointerKnown)
             return false;
         X = Pointer.x();

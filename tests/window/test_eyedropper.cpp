@@ -62,6 +62,7 @@ private slots:
     void ctrlWCapturesOnceAndCopiesTheCapture();
     void mousePressOnTheSurfacePaintsOnlyTheSwatch();
     void ticksFollowTheScreensNews();
+    void aReadingOfNewsAsksAheadForTheNextOne();
     void newsSoonAfterAReadingWaitsForTheNextOne();
 
 private:
@@ -269,6 +270,58 @@ void TestEyedropper::ticksFollowTheScreensNews()
     News.Tell();
     QTest::qWait(50);
     QCOMPARE(Screen->Reads, Reads);
+}
+
+// After a reading of news the next pointer query is asked for the moment the next
+// reading is allowed; the reading then takes it, or, with no news by then, it is
+// dropped, as it is when the mode goes off. A reading that was not of news asks
+// nothing ahead.
+void TestEyedropper::aReadingOfNewsAsksAheadForTheNextOne()
+{
+    TFakeNews News;
+    Screen->GivesNews = &News;
+    FrmMain->ftbSpoit->click();
+    QTRY_VERIFY(Screen->Reads > 0);
+    QTRY_VERIFY(!News.Held);
+    QTRY_VERIFY(!News.AskPending); // the first reading's, if any, has ended
+    const int Interval = FrmMain->Timer1->Interval();
+
+    // Nothing more comes: the quiet spell ends with no reading, and the query is dropped.
+    QElapsedTimer Clock;
+    Clock.start();
+    const std::int64_t Before = Clock.msecsSinceReference() + Clock.elapsed();
+    const int Asked = News.AskedFor.size(), Dropped = News.Dropped;
+    News.Tell();
+    QTRY_COMPARE(News.AskedFor.size(), Asked + 1);
+    const std::int64_t After = Clock.msecsSinceReference() + Clock.elapsed();
+    // For the moment the next reading is allowed: the reading came between Before and
+    // After (in whole milliseconds, which two timers may round a millisecond apart).
+    QVERIFY(News.AskedFor.last() >= Before + Interval - 1);
+    QVERIFY(News.AskedFor.last() <= After + Interval + 1);
+    const int Reads = Screen->Reads;
+    QTRY_COMPARE(News.Dropped, Dropped + 1);
+    QCOMPARE(Screen->Reads, Reads);
+
+    // News in the quiet spell: the reading at its end takes the answer.
+    const int Taken = News.Taken;
+    News.Tell();
+    QTRY_VERIFY(News.AskPending);
+    News.Tell();
+    QTRY_COMPARE(News.Taken, Taken + 1);
+
+    // The safety readings ask nothing ahead.
+    QTRY_VERIFY(!News.AskPending);
+    const int AskedNow = News.AskedFor.size();
+    const int SafetyReads = Screen->Reads;
+    QTRY_VERIFY_WITH_TIMEOUT(Screen->Reads > SafetyReads, 2000);
+    QTest::qWait(50);
+    QCOMPARE(News.AskedFor.size(), AskedNow);
+
+    // The mode goes off with a query asked: it is dropped.
+    News.Tell();
+    QTRY_VERIFY(News.AskPending);
+    FrmMain->ftbSpoit->click();
+    QVERIFY(!News.AskPending);
 }
 
 // Every reading repaints the button, and a screen that reports changes reports that

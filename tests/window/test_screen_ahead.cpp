@@ -98,6 +98,8 @@ private slots:
         QTest::newRow("a child that lets it show through") << "W - 20,20,60,40 o; C W 5,5,10,10" << QRect() << false;
         QTest::newRow("one cut to a mask") << "W - 20,20,60,40 o; S - 40,30,10,10 om" << QRect() << false;
         QTest::newRow("one drawn through an effect") << "W - 20,20,60,40 o; S - 40,30,10,10 oe" << QRect() << false;
+        QTest::newRow("one drawn through an effect, elsewhere")
+            << "W - 20,20,60,40 o; S - 150,100,10,10 oe" << QRect() << false;
         QTest::newRow("a parent drawn through an effect")
             << "P - 10,10,100,100 oe; W P 10,10,60,40 o" << QRect() << false;
     }

@@ -314,10 +314,16 @@ private slots:
         const unsigned Move = xcb_configure_window(C, Ours, XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, Place).sequence;
         if (told)
             Sampler->WindowMoved(Move);
+        QElapsedTimer Waiting;
+        Waiting.start();
         Sampler->Vacated(Before, After);
         RoundTrip(*Sampler);
-        QCOMPARE(Sampler->Settled(Before.left() + 1, Before.center().y()), told); // the strip on the left
-        QCOMPARE(Sampler->Settled(Before.center().x(), Before.top()), told);      // the strip above
+        const bool LeftStrip = Sampler->Settled(Before.left() + 1, Before.center().y());
+        const bool TopStrip = Sampler->Settled(Before.center().x(), Before.top());
+        if (!told && Waiting.elapsed() >= platform::TVacatedAreas::Patience)
+            QSKIP("the strips waited past their deadline: this machine is too busy to tell");
+        QCOMPARE(LeftStrip, told);
+        QCOMPARE(TopStrip, told);
         QVERIFY(Sampler->Settled(After.center().x(), After.center().y()));
         xcb_destroy_window(C, Ours);
         RoundTrip(*Sampler);
@@ -333,8 +339,8 @@ private slots:
         QTest::addColumn<unsigned>("ignore");
         QTest::addColumn<int>("ahead"); // ms from now
         QTest::addColumn<QPoint>("want");
-        QTest::newRow("held until then") << 0u << 300 << QPoint(220, 120);
-        QTest::newRow("no SYNC: asked when read") << unsigned(platform::TX11Watch::Sync) << 300 << QPoint(240, 140);
+        QTest::newRow("held until then") << 0u << 1000 << QPoint(220, 120);
+        QTest::newRow("no SYNC: asked when read") << unsigned(platform::TX11Watch::Sync) << 1000 << QPoint(240, 140);
         QTest::newRow("for now: asked at once") << 0u << 0 << QPoint(200, 100);
     }
     void aQueryAskedAheadIsAnsweredWhenItIsDue()
@@ -355,7 +361,9 @@ private slots:
             std::free(xcb_get_input_focus_reply(C, xcb_get_input_focus(C), nullptr));
         }
         DeviceMoveTo(220, 120);
-        while (platform::MonotonicMs() < Start + 500)
+        if (ahead > 0 && platform::MonotonicMs() >= Start + ahead - 1)
+            QSKIP("the first move came after the moment asked for: this machine is too busy to tell");
+        while (platform::MonotonicMs() < Start + ahead + 200)
             QTest::qWait(20);
         DeviceMoveTo(240, 140);
         QVERIFY(Sampler->Collect(true)); // news since the latest reading
@@ -364,6 +372,33 @@ private slots:
         QCOMPARE(QPoint(X, Y), want);
         // What came after the answer is news for the next reading.
         QCOMPARE(Sampler->Collect(true), want != QPoint(240, 140));
+    }
+
+    // Drawing after the answer to a query asked ahead, under where that answer puts the
+    // pointer and not where the reading before had it, is news for the next reading:
+    // the image read with that answer was taken before the drawing.
+    void drawingAfterAnAnswerAskedAheadUnderTheNewPointerIsNews()
+    {
+        if (FirstScreen()->root_depth != 24)
+            QSKIP("the colours are written as 24-bit pixels");
+        TKeepingWindow Beneath({190, 90, 40, 30});
+        Beneath.Fill(0x00FF00);
+        DeviceMoveTo(195, 100);
+        QCOMPARE(Reading(*Sampler), 0x00FF00u);
+        RoundTrip(*Sampler);
+        Sampler->Collect(true);
+        DeviceMoveTo(206, 100);
+        Sampler->AskAhead(platform::MonotonicMs());
+        xcb_connection_t* C = Sampler->Connection().Connection();
+        std::free(xcb_get_input_focus_reply(C, xcb_get_input_focus(C), nullptr)); // answered
+        Beneath.Fill(0xFF00FF, QRect(14, 0, 10, 30)); // (204..213, 90..119): not (195, 100)
+        QVERIFY(Sampler->Collect(true)); // the move to (206, 100)
+        int X = 0, Y = 0;
+        QVERIFY(Sampler->CursorPos(X, Y));
+        QCOMPARE(QPoint(X, Y), QPoint(206, 100));
+        QCOMPARE(Sampler->ReadPixel(X, Y), 0x00FF00u); // the image taken with the answer
+        QVERIFY(Sampler->Collect(true));
+        QCOMPARE(Reading(*Sampler), 0xFF00FFu);
     }
 
     // A question dropped is never the answer to a later reading.
