@@ -26,33 +26,15 @@ bool TVacatedAreas::TArea::Meets(const QRect& R) const
     return Overlap(Bounds, R) && std::any_of(Place.begin(), Place.end(), [&R](const QRect& P) { return Overlap(P, R); });
 }
 
-// Place less R: each rectangle R meets leaves at most four, the bands above and below
-// R and the pieces left and right of it between them. Pieces never merge again, so
-// drawing in a fine pattern could split a place without end; past MaxPieces it stays
-// as it is and waits for its deadline, which is never wrong, only later.
+// Place less R. Pieces never merge again, so drawing in a fine pattern could split a
+// place without end; past MaxPieces it stays as it is and waits for its deadline,
+// which is never wrong, only later.
 void TVacatedAreas::TArea::Cut(const QRect& R)
 {
     constexpr int MaxPieces = 64;
     if (Place.size() > MaxPieces)
         return;
-    QVarLengthArray<QRect, 16> Out;
-    for (const QRect& P : Place) {
-        const QRect Common = P.intersected(R);
-        if (Common.isEmpty()) {
-            Out.append(P);
-            continue;
-        }
-        if (P.top() < Common.top())
-            Out.append(QRect(P.left(), P.top(), P.width(), Common.top() - P.top()));
-        if (Common.bottom() < P.bottom())
-            Out.append(QRect(P.left(), Common.bottom() + 1, P.width(), P.bottom() - Common.bottom()));
-        if (P.left() < Common.left())
-            Out.append(QRect(P.left(), Common.top(), Common.left() - P.left(), Common.height()));
-        if (Common.right() < P.right())
-            Out.append(QRect(Common.right() + 1, Common.top(), P.right() - Common.right(), Common.height()));
-    }
-    Place.clear();
-    Place.append(Out.constData(), Out.size());
+    Subtract(Place, R);
     Bounds = QRect();
     for (const QRect& P : Place)
         Bounds |= P;

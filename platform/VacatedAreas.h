@@ -4,8 +4,8 @@
 // background keeps whatever was on the screen), so nothing is read from them. Each
 // place waits for drawing that began after it was left, pixel by pixel, or for its
 // deadline.
-#include <QRect>
-#include <QVarLengthArray>
+#include "Rects.h"
+
 #include <QVector>
 
 #include <cstdint>
@@ -32,7 +32,7 @@ private:
     // while the pointer moves; cutting a rectangle out of a few rectangles stays on the
     // stack, where a region's arithmetic allocated on every report.
     struct TArea {
-        QVarLengthArray<QRect, 8> Place;
+        TRects Place;
         QRect Bounds; // of Place: most drawing misses it, and a rectangle says so cheaply
         std::uint32_t Marker;
         std::int64_t Deadline;

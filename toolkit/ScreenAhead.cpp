@@ -1,5 +1,6 @@
 #include "ScreenAhead.h"
 
+#include "Rects.h"
 #include "ScreenCopy.h"
 
 #include <QEvent>
@@ -8,6 +9,8 @@
 #include <QThread>
 #include <QVarLengthArray>
 #include <QWindow>
+
+#include <type_traits>
 
 namespace {
 
@@ -80,28 +83,7 @@ bool ShapedOrEffected(const QWidget& W)
     return false;
 }
 
-// Rects less R: each rectangle R meets leaves at most four, the bands above and
-// below R and the pieces left and right of it between them.
-void Subtract(ScreenAhead::TRects& Rects, const QRect& R)
-{
-    ScreenAhead::TRects Out;
-    for (const QRect& P : Rects) {
-        const QRect Common = P.intersected(R);
-        if (Common.isEmpty()) {
-            Out.append(P);
-            continue;
-        }
-        if (P.top() < Common.top())
-            Out.append(QRect(P.left(), P.top(), P.width(), Common.top() - P.top()));
-        if (P.left() < Common.left())
-            Out.append(QRect(P.left(), Common.top(), Common.left() - P.left(), Common.height()));
-        if (Common.right() < P.right())
-            Out.append(QRect(Common.right() + 1, Common.top(), P.right() - Common.right(), Common.height()));
-        if (Common.bottom() < P.bottom())
-            Out.append(QRect(P.left(), Common.bottom() + 1, P.width(), P.bottom() - Common.bottom()));
-    }
-    Rects = Out;
-}
+static_assert(std::is_same_v<ScreenAhead::TRects, platform::TRects>, "cut with platform::Subtract");
 
 // Part of W (in W's coordinates) that Qt counts as visible, in its window's
 // coordinates: W cut to its parents and the window, less the widgets over it. Qt's
@@ -143,7 +125,7 @@ bool VisiblePart(const QWidget& W, const QRect& Part, ScreenAhead::TRects& Out)
                 continue;
             if (Over == TOver::Unknown)
                 return false;
-            Subtract(Out, Place);
+            platform::Subtract(Out, Place);
         }
     }
     return true;

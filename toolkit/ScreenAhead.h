@@ -22,7 +22,7 @@ public:
     TBatch& operator=(const TBatch&) = delete;
 };
 
-// Rectangles that do not overlap, in no particular order.
+// Rectangles that do not overlap, in no particular order (platform::TRects).
 using TRects = QVarLengthArray<QRect, 8>;
 
 // What of Part of W the screen shows of W, in its window's device pixels: what Qt

@@ -40,10 +40,10 @@ void WarpTo(int X, int Y)
     Sync();
 }
 
-// An override-redirect window of one colour, shown at once.
-xcb_window_t Patch(const QRect& R, std::uint32_t Pixel)
+// An override-redirect window of one colour, shown at once; made over C (by default
+// the test's own connection).
+xcb_window_t Patch(const QRect& R, std::uint32_t Pixel, xcb_connection_t* C = Connection())
 {
-    xcb_connection_t* C = Connection();
     const xcb_window_t W = xcb_generate_id(C);
     const std::uint32_t Values[] = {Pixel, 1};
     xcb_create_window(C, XCB_COPY_FROM_PARENT, W, FirstScreen()->root, std::int16_t(R.x()),
@@ -51,7 +51,7 @@ xcb_window_t Patch(const QRect& R, std::uint32_t Pixel)
                       XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT,
                       XCB_CW_BACK_PIXEL | XCB_CW_OVERRIDE_REDIRECT, Values);
     xcb_map_window(C, W);
-    Sync();
+    std::free(xcb_get_input_focus_reply(C, xcb_get_input_focus(C), nullptr));
     return W;
 }
 
@@ -301,14 +301,7 @@ private slots:
         // Ours is made and moved over the sampler's connection, as the picker's are.
         xcb_connection_t* C = Sampler->Connection().Connection();
         const QRect Before(100, 100, 40, 40), After = Before.translated(3, 2);
-        const xcb_window_t Ours = xcb_generate_id(C);
-        const std::uint32_t Values[] = {FirstScreen()->white_pixel, 1};
-        xcb_create_window(C, XCB_COPY_FROM_PARENT, Ours, FirstScreen()->root, std::int16_t(Before.x()),
-                          std::int16_t(Before.y()), std::uint16_t(Before.width()), std::uint16_t(Before.height()),
-                          0, XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT,
-                          XCB_CW_BACK_PIXEL | XCB_CW_OVERRIDE_REDIRECT, Values);
-        xcb_map_window(C, Ours);
-        RoundTrip(*Sampler);
+        const xcb_window_t Ours = Patch(Before, FirstScreen()->white_pixel, C);
         Sampler->Collect(true);
         const std::uint32_t Place[] = {std::uint32_t(After.x()), std::uint32_t(After.y())};
         const unsigned Move = xcb_configure_window(C, Ours, XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, Place).sequence;
