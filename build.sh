@@ -9,7 +9,7 @@ cd "$(dirname "$0")"
 # Configuring the tree reads the tests' and benchmarks' folders too, so their two xcb
 # headers are needed even to build the picker alone.
 RUN_PACKAGES=(cmake g++ make pkgconf qt6-base-dev fonts-ipafont-gothic
-              libx11-dev libxcb1-dev libxcb-randr0-dev libxcb-damage0-dev libxcb-xinput-dev libxcb-shm0-dev libxcb-sync-dev
+              libx11-dev libxcb1-dev libxcb-randr0-dev libxcb-damage0-dev libxcb-xinput-dev libxcb-shm0-dev libxcb-sync-dev libxcb-xfixes0-dev
               libxcb-res0-dev libxcb-xtest0-dev)
 TEST_PACKAGES=(xvfb xauth xdotool xclip x11-xserver-utils x11-utils
                python3-pyatspi at-spi2-core lintian man-db groff-base

@@ -2,6 +2,9 @@
 
 #include "Screen.h"
 
+#include <QPointer>
+#include <QScopeGuard>
+
 TScreenPacer::TScreenPacer()
 {
     FDue.setSingleShot(true);
@@ -54,6 +57,14 @@ void TScreenPacer::Due()
     if (!FSchedule || !EndQuiet())
         return;
     const bool ReadingNews = FNews && FSchedule->NewsWaiting();
+    // What the tick draws on our windows goes out with the question asked ahead below.
+    const QPointer<platform::TScreenNews> Writing = FNews;
+    if (Writing)
+        Writing->HoldWrites(true);
+    const auto Release = qScopeGuard([&] {
+        if (Writing)
+            Writing->HoldWrites(false);
+    });
     FTick();
     // The tick may have switched the timer off, which stops this pacer.
     if (!FSchedule)

@@ -16,7 +16,7 @@ SELF=$(realpath "$0")
 cd "$(dirname "$SELF")/.."
 
 PACKAGES=(cmake g++ make pkgconf qt6-base-dev fonts-ipafont-gothic
-          libx11-dev libxcb1-dev libxcb-randr0-dev libxcb-damage0-dev libxcb-xinput-dev libxcb-shm0-dev libxcb-sync-dev
+          libx11-dev libxcb1-dev libxcb-randr0-dev libxcb-damage0-dev libxcb-xinput-dev libxcb-shm0-dev libxcb-sync-dev libxcb-xfixes0-dev
           libxcb-xtest0-dev
           xvfb xauth xdotool x11-xserver-utils dbus-daemon
           gpick gcolor3 libbenchmark-dev linux-perf valgrind)

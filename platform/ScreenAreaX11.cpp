@@ -145,37 +145,51 @@ QVector<QRect> TX11Sampler::Monitors()
     return Info.Root ? FMonitors.Monitors(Info.Connection, Info.Root) : QVector<QRect>{};
 }
 
-// Drawing reported once the server has handled the request sent here came after the
-// window had left: the caller has sent the move before this (over this connection,
-// see DrawingConnection in WindowX11.cpp), or hidden the window and waited for Qt's
-// connection. The marker needs no reply.
+// Drawing placed by cuts from the one sent here on came after the window had left:
+// the caller has sent the move before this (over this connection, see
+// DrawingConnection in WindowX11.cpp), or hidden the window and waited for Qt's
+// connection.
 void TX11Sampler::Vacated(const QRect& Left, const QRect& Kept)
 {
     // Taken before the window left, the paired image may show it.
     ForgetPaired(FRoot);
     std::uint32_t Marker = 0;
-    if (FWatch.Active() && FConnection.OwnConnection()) {
-        Marker = xcb_no_operation(FConnection.Connection()).sequence;
-        // Left by a move sent just before (the window still shows, at its new place):
-        // what the server drew while it handled the move (the windows beneath, where
-        // they were uncovered) came after.
-        if (!Kept.isEmpty() && FMovedBy == Marker - 1)
-            Marker = FMovedBy;
-        FMovedBy = 0;
-        xcb_flush(FConnection.Connection());
+    if (FWatch.Active() && FDrawn.Active() && FConnection.OwnConnection()) {
+        xcb_connection_t* C = FConnection.Connection();
+        const unsigned Next = xcb_no_operation(C).sequence;
+        // Left by a move sent just before (the window still shows, at its new place),
+        // with the cut of BeforeMove right before it: what the server drew while it
+        // handled the move (the windows beneath, where they were uncovered) lies
+        // after that cut. The cut is two requests: the subtraction and the fetch.
+        if (!Kept.isEmpty() && FMoveCut && FMovedBy == Next - 1 && FMoveCut == FMovedBy - 2)
+            Marker = FMoveCut;
+        else
+            Marker = FDrawn.Cut(C);
+        Flush();
     }
+    FMovedBy = FMoveCut = 0;
     FVacated.Add(Left, Kept, Marker, FClock.elapsed());
+}
+
+void TX11Sampler::BeforeMove()
+{
+    if (FWatch.Active() && FDrawn.Active() && FConnection.OwnConnection())
+        FMoveCut = FDrawn.Cut(FConnection.Connection());
 }
 
 bool TX11Sampler::Settled(int X, int Y)
 {
     if (FVacated.Empty())
         return true;
-    // What has come in already first; the socket only if that leaves the point waiting.
+    // What has come in already first; then the socket, and where drawing reported
+    // since the latest cut was done, only while that leaves the point waiting.
     TakeEvents(false);
     if (FVacated.Settled(X, Y, FClock.elapsed()))
         return true;
     TakeEvents(true);
+    if (FVacated.Settled(X, Y, FClock.elapsed()))
+        return true;
+    PlaceDrawing();
     return FVacated.Settled(X, Y, FClock.elapsed());
 }
 

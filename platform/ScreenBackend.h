@@ -31,6 +31,9 @@ public:
     // DropAhead comes first.
     virtual void AskAhead(std::int64_t /*At*/) {}
     virtual void DropAhead() {}
+    // While held, what a reading and our windows would send the server at once waits
+    // for the end of the hold, to go in one write with the question asked ahead.
+    virtual void HoldWrites(bool /*On*/) {}
 
 signals:
     void Arrived(); // something came in; Collect tells whether it is news

@@ -7,7 +7,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
-#include <optional>
 
 // X headers last: their macros (None, Bool, Status, ...) clash with Qt's.
 #include <xcb/xcb.h>
@@ -43,8 +42,10 @@ TX11Sampler::TX11Sampler(QObject* Parent, unsigned IgnoreExtensions)
 
 TX11Sampler::~TX11Sampler()
 {
-    if (FConnection.OwnConnection())
+    if (FConnection.OwnConnection()) {
+        FDrawn.Stop(FConnection.Connection());
         FWatch.Stop(FConnection.Connection());
+    }
 }
 
 // The root of the connection the readings go over now. A connection of our own that
@@ -53,6 +54,7 @@ const TRootInfo& TX11Sampler::Root()
 {
     if (FConnection.DropIfBroken()) {
         FShared.Forget();
+        FDrawn.Stop(nullptr);
         FWatch.Stop(nullptr);
         delete FNotifier;
         FNotifier = nullptr;
@@ -114,6 +116,21 @@ void TX11Sampler::AskAhead(std::int64_t At)
         return;
     AskPointer(Info, Later ? At : 0);
     xcb_flush(Info.Connection);
+    FUnflushed = false;
+}
+
+void TX11Sampler::HoldWrites(bool On)
+{
+    FWritesHeld = On;
+    if (!On && FUnflushed)
+        Flush();
+}
+
+void TX11Sampler::Flush()
+{
+    FUnflushed = FWritesHeld;
+    if (!FWritesHeld && FConnection.Connection())
+        xcb_flush(FConnection.Connection());
 }
 
 void TX11Sampler::DropAhead()
@@ -152,8 +169,9 @@ bool TX11Sampler::CursorPosOn(const TRootInfo& Info, int& X, int& Y)
     }
     FPointer.Known = Seen;
     // Events read off the socket while waiting for the reply: drawing after the query
-    // is news where the pointer is now.
+    // is news where the pointer is now. The cuts sent before it are answered too.
     TakeEvents(false);
+    TakeDrawn(false);
     if (!Seen) {
         ForgetPaired(Info);
         return false;
@@ -246,8 +264,10 @@ TScreenNews* TX11Sampler::News()
 void TX11Sampler::Listen(bool On)
 {
     if (!On) {
-        if (FConnection.OwnConnection())
+        if (FConnection.OwnConnection()) {
+            FDrawn.Stop(FConnection.Connection());
             FWatch.Stop(FConnection.Connection());
+        }
         Hold(true);
         return;
     }
@@ -260,6 +280,10 @@ void TX11Sampler::Listen(bool On)
     // event here, and a copy is told of a smaller root by nothing else.
     while (xcb_generic_event_t* E = xcb_poll_for_event(C))
         std::free(E);
+    // Drawing is kept from here on: the report that it began must not be thrown away
+    // above, as the server reports nothing more until we cut.
+    FDrawn.Start(C, FRoot.Root);
+    xcb_flush(C);
     FMonitors.MarkStale();
     FNews = false;
     if (!FNotifier) {
@@ -278,11 +302,23 @@ void TX11Sampler::Hold(bool On)
 {
     if (FNotifier)
         FNotifier->setEnabled(!On && FWatch.Active());
+    // Drawing reported while we read, and not placed yet, wakes nobody by itself: the
+    // server reports no more drawing until the next cut.
+    if (!On && FNotifier && FWatch.Active() && FDrawn.Unknown() && !FPlacingPosted) {
+        FPlacingPosted = true;
+        QMetaObject::invokeMethod(this, [this] {
+            FPlacingPosted = false;
+            emit Arrived();
+        }, Qt::QueuedConnection);
+    }
 }
 
 bool TX11Sampler::Collect(bool Unread)
 {
     TakeEvents(Unread);
+    // Where the drawing was done matters only when nothing else is news already.
+    if (Unread && !FNews)
+        PlaceDrawing();
     const bool News = FNews || xcb_connection_has_error(FConnection.Connection());
     FNews = false;
     return News;
@@ -296,11 +332,21 @@ void TX11Sampler::TakeEvents(bool FromSocket)
     if (!FWatch.Active() || !FConnection.OwnConnection())
         return;
     xcb_connection_t* C = FConnection.Connection();
-    while (xcb_generic_event_t* Raw = FromSocket ? xcb_poll_for_event(C) : xcb_poll_for_queued_event(C)) {
+    // The socket is read once, after what xcb holds already: a second read would
+    // mostly find it empty. What one read leaves there is taken at the next.
+    bool Read = FromSocket;
+    auto Next = [&] {
+        xcb_generic_event_t* E = xcb_poll_for_queued_event(C);
+        if (!E && Read) {
+            Read = false;
+            E = xcb_poll_for_event(C);
+        }
+        return E;
+    };
+    while (xcb_generic_event_t* Raw = Next()) {
         const TX11Watch::TEvent E = FWatch.Classify(Raw);
         std::free(Raw);
         bool Counts = false; // news for a reading it came after
-        std::optional<bool> CountsAhead; // the same for a query asked ahead, where it differs
         switch (E.Kind) {
         case TX11Watch::TKind::LayoutChanged:
             // The reading may have used the old list, whenever the change came.
@@ -315,19 +361,7 @@ void TX11Sampler::TakeEvents(bool FromSocket)
             Counts = true;
             break;
         case TX11Watch::TKind::ScreenChanged:
-            // Drawing where a window of ours has just left, done after the paired
-            // image was taken: that image may still show the window there. Drawing
-            // outside the image says nothing of its pixels.
-            if (FPaired.Pending && SentAfter(E.Sequence, FPaired.Sequence)
-                && FVacated.Touches(QRect(E.X, E.Y, E.Width, E.Height) & FPaired.Rect))
-                ForgetPaired(FRoot);
-            FVacated.Drawn(QRect(E.X, E.Y, E.Width, E.Height), E.Sequence);
-            Counts = !FPointer.Known
-                     || (FPointer.X >= E.X && FPointer.X < E.X + E.Width && FPointer.Y >= E.Y
-                         && FPointer.Y < E.Y + E.Height);
-            // Until the answer to a query asked ahead is read, the pointer may be
-            // anywhere in the image that goes with it.
-            CountsAhead = Counts || (FPaired.Pending && QRect(E.X, E.Y, E.Width, E.Height).intersects(FPaired.Rect));
+            FDrawn.Reported(E.Sequence); // where: see PlaceDrawing
             break;
         case TX11Watch::TKind::ButtonPressed:
             emit ButtonPressed();
@@ -337,9 +371,49 @@ void TX11Sampler::TakeEvents(bool FromSocket)
         }
         FNews = FNews || (Counts && SentAfter(E.Sequence, FReadingSequence));
         // A pointer query asked ahead does not show what came after it.
-        if (CountsAhead.value_or(Counts) && FAsked.Pending && SentAfter(E.Sequence, FAsked.First))
+        if (Counts && FAsked.Pending && SentAfter(E.Sequence, FAsked.First))
             FAsked.NewsSince = true;
     }
+    if (FromSocket)
+        TakeDrawn(false);
+}
+
+// Takes where drawing was done, from the cuts answered so far; with Wait, from all.
+void TX11Sampler::TakeDrawn(bool Wait)
+{
+    if (FDrawn.Active() && FConnection.OwnConnection())
+        FDrawn.Take(FConnection.Connection(), Wait, [this](const TDrawnRegions::TDrawn& D) { Drawn(D); });
+}
+
+// Drawing in D.Rect, done somewhere between two cuts: for what it makes news, it may
+// have come as late as the later one; for what it settles, only as early as the
+// earlier one counts.
+void TX11Sampler::Drawn(const TDrawnRegions::TDrawn& D)
+{
+    // Drawing where a window of ours has just left, done after the paired image was
+    // taken: that image may still show the window there. Drawing outside the image
+    // says nothing of its pixels.
+    if (FPaired.Pending && SentAfter(D.Late, FPaired.Sequence) && FVacated.Touches(D.Rect & FPaired.Rect))
+        ForgetPaired(FRoot);
+    FVacated.Drawn(D.Rect, D.Early);
+    const bool Counts = !FPointer.Known || D.Rect.contains(FPointer.X, FPointer.Y);
+    FNews = FNews || (Counts && SentAfter(D.Late, FReadingSequence));
+    // Until the answer to a query asked ahead is read, the pointer may be anywhere in
+    // the image that goes with it.
+    const bool CountsAhead = Counts || (FPaired.Pending && D.Rect.intersects(FPaired.Rect));
+    if (CountsAhead && FAsked.Pending && SentAfter(D.Late, FAsked.First))
+        FAsked.NewsSince = true;
+}
+
+// The server has reported drawing since the latest cut: a cut now says where, at the
+// cost of a round trip. A query asked ahead and held in the server holds this one too,
+// but only until the moment it was asked for, which has mostly come when we ask here.
+void TX11Sampler::PlaceDrawing()
+{
+    if (!FDrawn.Unknown() || !FConnection.OwnConnection() || xcb_connection_has_error(FConnection.Connection()))
+        return;
+    FDrawn.Cut(FConnection.Connection());
+    TakeDrawn(true);
 }
 
 } // namespace platform

@@ -3,6 +3,7 @@
 // connection of our own, and news of the pointer's motion, of drawing and of monitor
 // changes on that same connection, so none of it goes through Qt's event queue.
 // One per application (see NativeX11Sampler); GUI thread only.
+#include "DrawnRegionsX11.h"
 #include "MonitorsX11.h"
 #include "ReadingConnection.h"
 #include "RootX11.h"
@@ -35,11 +36,17 @@ public:
     void Hold(bool On) override;
     void AskAhead(std::int64_t At) override;
     void DropAhead() override;
+    void HoldWrites(bool On) override;
+    // Sends what waits on our connection, or leaves it for the end of HoldWrites.
+    void Flush();
     void SetAreaSide(int Side) override { FAreaSide = Side; }
     const TPixelArea& Area() const override { return FArea; }
     QVector<QRect> Monitors() override;
     void Vacated(const QRect& Left, const QRect& Kept) override;
     bool Settled(int X, int Y) override;
+    // A window of ours is about to be moved over our connection: the drawing done
+    // until then is cut off from what the server draws for the move.
+    void BeforeMove();
     // A window of ours was moved by request Sequence of our connection.
     void WindowMoved(unsigned Sequence) { FMovedBy = Sequence; }
 
@@ -93,12 +100,16 @@ private:
     void ForgetPaired(const TRootInfo& Current);
     const TRootInfo* RootAfterFailure(const TRootInfo& Failed);
     void TakeEvents(bool FromSocket);
+    void TakeDrawn(bool Wait);
+    void Drawn(const TDrawnRegions::TDrawn& D);
+    void PlaceDrawing();
 
     TReadingConnection FConnection;
     TSharedImage FShared;
     TRootInfo FRoot;
     TMonitorList FMonitors;
     TX11Watch FWatch;
+    TDrawnRegions FDrawn;
     TPairedReading FPaired;
     TAskedPointer FAsked;
     TServerClock FServerClock;
@@ -111,6 +122,10 @@ private:
     // pointer query. What the server did from then on is not shown by that reading.
     unsigned FReadingSequence = 0;
     unsigned FMovedBy = 0; // see WindowMoved
+    unsigned FMoveCut = 0; // the cut sent by BeforeMove
+    bool FPlacingPosted = false; // see Hold
+    bool FWritesHeld = false;    // see HoldWrites
+    bool FUnflushed = false;     // written while held
     bool FNews = false;            // news arrived since the latest Collect
     bool FToldFallback = false;
     bool FLastShared = false; // see SharesImages

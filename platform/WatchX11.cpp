@@ -6,6 +6,7 @@
 #include <xcb/damage.h>
 #include <xcb/randr.h>
 #include <xcb/xcb.h>
+#include <xcb/xfixes.h>
 #include <xcb/xinput.h>
 
 namespace platform {
@@ -67,6 +68,18 @@ bool TX11Watch::FindExtensions(xcb_connection_t* C)
         FMissing = "DAMAGE";
         return false;
     }
+    // Where drawing was done comes as an XFixes region (version 2).
+    const xcb_query_extension_reply_t* Fixes = xcb_get_extension_data(C, &xcb_xfixes_id);
+    bool FixesOk = Fixes && Fixes->present;
+    if (FixesOk) {
+        auto* V = xcb_xfixes_query_version_reply(C, xcb_xfixes_query_version(C, 2, 0), nullptr);
+        FixesOk = V && V->major_version >= 2;
+        Free(V);
+    }
+    if (!FixesOk) {
+        FMissing = "XFIXES";
+        return false;
+    }
     FXInputOpcode = XI->major_opcode;
     FDamageEvents = Dmg->first_event;
     return true;
@@ -87,10 +100,6 @@ void TX11Watch::Start(xcb_connection_t* C, std::uint32_t Root)
     // Raw presses too, for the keyboard hold: a click on another program's window.
     SelectXInput(C, Root, XCB_INPUT_XI_EVENT_MASK_RAW_MOTION | XCB_INPUT_XI_EVENT_MASK_MOTION
                               | XCB_INPUT_XI_EVENT_MASK_RAW_BUTTON_PRESS);
-    // One event per drawing, with its rectangle: the server keeps no damage region
-    // for this level, so nothing has to be subtracted and nothing grows.
-    FDamage = xcb_generate_id(C);
-    xcb_damage_create(C, FDamage, Root, XCB_DAMAGE_REPORT_LEVEL_RAW_RECTANGLES);
     SelectRootEvents(C, Root, true);
     xcb_flush(C);
     FActive = true;
@@ -104,7 +113,6 @@ void TX11Watch::Stop(xcb_connection_t* C)
     if (!C || xcb_connection_has_error(C))
         return;
     SelectXInput(C, FRoot, 0);
-    xcb_damage_destroy(C, FDamage);
     SelectRootEvents(C, FRoot, false);
     xcb_flush(C);
 }
@@ -126,12 +134,7 @@ TX11Watch::TEvent TX11Watch::Classify(const void* Event) const
             && (Press->detail < 4 || Press->detail > 7))
             Out.Kind = TKind::ButtonPressed;
     } else if (FDamageEvents && Kind == FDamageEvents + XCB_DAMAGE_NOTIFY) {
-        const auto* D = static_cast<const xcb_damage_notify_event_t*>(Event);
         Out.Kind = TKind::ScreenChanged;
-        Out.X = D->area.x;
-        Out.Y = D->area.y;
-        Out.Width = D->area.width;
-        Out.Height = D->area.height;
     } else if (FRandREvents
                && (Kind == FRandREvents + XCB_RANDR_SCREEN_CHANGE_NOTIFY
                    || Kind == FRandREvents + XCB_RANDR_NOTIFY)) {

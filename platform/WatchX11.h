@@ -1,9 +1,10 @@
 #pragma once
 // The server's notifications the eyedropper reads by, on the reading connection: raw
-// pointer motion and button presses (XInput 2) and drawing (DAMAGE) on the root, and changes of the
-// monitor layout (RandR, and the root's ConfigureNotify that xrandr --setmonitor
-// gives). Subscribed only while someone listens, so nothing stays on the server
-// and no event wakes the program while the eyedropper is off.
+// pointer motion and button presses (XInput 2) on the root, changes of the monitor
+// layout (RandR, and the root's ConfigureNotify that xrandr --setmonitor gives), and
+// that drawing began (DAMAGE; where, TDrawnRegions asks). Subscribed only while
+// someone listens, so nothing stays on the server and no event wakes the program
+// while the eyedropper is off.
 #include <cstdint>
 
 typedef struct xcb_connection_t xcb_connection_t;
@@ -18,7 +19,6 @@ public:
     struct TEvent {
         TKind Kind = TKind::Other;
         std::uint32_t Sequence = 0; // the last request the server had handled
-        int X = 0, Y = 0, Width = 0, Height = 0; // the area drawn, for ScreenChanged
     };
 
     // Extensions in Ignore count as missing (for tests of the fallback).
@@ -43,7 +43,6 @@ private:
     bool FActive = false;
     const char* FMissing = nullptr;
     std::uint32_t FRoot = 0;
-    std::uint32_t FDamage = 0; // the damage object on the root while active
     std::uint8_t FXInputOpcode = 0;
     std::uint8_t FDamageEvents = 0;
     std::uint8_t FRandREvents = 0;

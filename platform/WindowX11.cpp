@@ -88,7 +88,10 @@ bool FillNativeBlocks(WId Id, const QVector<TBlock>& Blocks)
 
 void FlushNativeWindows()
 {
-    if (xcb_connection_t* C = DrawingConnection())
+    xcb_connection_t* C = DrawingConnection();
+    if (TX11Sampler* Sampler = NativeX11Sampler(); Sampler && C && C == Sampler->Connection().Connection())
+        Sampler->Flush(); // may wait for the sampler's next write
+    else if (C)
         xcb_flush(C);
 }
 
@@ -122,11 +125,16 @@ bool MoveNativeWindow(WId Id, int X, int Y)
     // otherwise cover it, and each move would uncover a strip for Qt to repaint.
     const std::uint32_t Values[] = {std::uint32_t(std::int32_t(X)), std::uint32_t(std::int32_t(Y)),
                                     XCB_STACK_MODE_ABOVE};
+    TX11Sampler* Sampler = NativeX11Sampler();
+    if (Sampler && C != Sampler->Connection().Connection())
+        Sampler = nullptr;
+    if (Sampler)
+        Sampler->BeforeMove();
     const unsigned Sequence =
         xcb_configure_window(C, xcb_window_t(Id), XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y | XCB_CONFIG_WINDOW_STACK_MODE,
                              Values)
             .sequence;
-    if (TX11Sampler* Sampler = NativeX11Sampler(); Sampler && C == Sampler->Connection().Connection())
+    if (Sampler)
         Sampler->WindowMoved(Sequence);
     return true;
 }

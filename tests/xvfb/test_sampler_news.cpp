@@ -193,6 +193,25 @@ private slots:
         QVERIFY(NewsArrives(*Sampler)); // the root shows again under the pointer
     }
 
+    // The server reports that drawing began once, and nothing more until the sampler
+    // asks where it was done. A report taken in along with a reading's replies, while
+    // nobody collects, must still wake the listener when the hold ends; else drawing
+    // under the pointer later would go unheard.
+    void drawingReportedWhileHeldWakesTheListenerLater()
+    {
+        QSignalSpy Arrivals(Sampler, &platform::TScreenNews::Arrived);
+        Sampler->Hold(true);
+        const xcb_window_t Elsewhere = Patch({300, 300, 50, 50}, FirstScreen()->white_pixel);
+        auto DestroyElsewhere = qScopeGuard([&] { Destroy(Elsewhere); });
+        RoundTrip(*Sampler);
+        Sampler->Monitors(); // takes in what came with the round trip, as a reading does
+        Sampler->Hold(false);
+        const xcb_window_t Under = Patch({0, 0, 100, 100}, FirstScreen()->white_pixel);
+        auto DestroyUnder = qScopeGuard([&] { Destroy(Under); });
+        QVERIFY(Arrivals.wait(2000) || !Arrivals.isEmpty());
+        QVERIFY(Sampler->Collect(true));
+    }
+
     // A window of ours leaves the place under the pointer, and the window beneath
     // draws there again only after the pointer query, whose image still shows ours.
     // The reading waits for that drawing and then reads the screen anew, whether the
@@ -285,10 +304,11 @@ private slots:
     }
 
     // A window of ours that moves a few pixels uncovers strips, which the server
-    // paints again while it handles the move. Told which request moved the window,
-    // the sampler counts that painting, and the strips settle at once; the part the
-    // window still covers never waits. Not told, it counts only drawing after its own
-    // marker, and the strips wait for their deadline, since nothing else draws there.
+    // paints again while it handles the move. Told before the move, and which request
+    // moved the window, the sampler counts that painting, and the strips settle at
+    // once; the part the window still covers never waits. Not told, it counts only
+    // drawing after its own marker, and the strips wait for their deadline, since
+    // nothing else draws there.
     void stripsUncoveredByAMoveSettleWithIt_data()
     {
         QTest::addColumn<bool>("told");
@@ -304,6 +324,8 @@ private slots:
         const xcb_window_t Ours = Patch(Before, FirstScreen()->white_pixel, C);
         Sampler->Collect(true);
         const std::uint32_t Place[] = {std::uint32_t(After.x()), std::uint32_t(After.y())};
+        if (told)
+            Sampler->BeforeMove();
         const unsigned Move = xcb_configure_window(C, Ours, XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, Place).sequence;
         if (told)
             Sampler->WindowMoved(Move);
@@ -442,6 +464,7 @@ private slots:
         QVERIFY(!Sampler->Collect(true));
         Destroy(Under);
         Sampler->Listen(true);
+        RoundTrip(*Sampler); // the server has the subscription before the move
         DeviceMoveTo(70, 60);
         RoundTrip(*Sampler);
         QVERIFY(Sampler->Collect(true));
