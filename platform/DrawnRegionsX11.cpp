@@ -88,10 +88,10 @@ bool TDrawnRegions::Answer(xcb_connection_t* C, bool Wait)
     FAnswerSince = Oldest.Since;
     FAnswerCut = Oldest.Sequence;
     FAnswer.clear();
-    if (!Reply) { // an error, or the connection broke: drawn anywhere, as far as we know
-        FAnswer.append(QRect(-32768, -32768, 65536, 65536));
+    // No answer: the connection broke (our region lives as long as the damage object),
+    // which every reading and collection tells of by itself.
+    if (!Reply)
         return true;
-    }
     const xcb_rectangle_t* R = xcb_xfixes_fetch_region_rectangles(Reply.get());
     const int Count = xcb_xfixes_fetch_region_rectangles_length(Reply.get());
     for (int I = 0; I < Count; ++I)

@@ -181,15 +181,16 @@ bool TX11Sampler::Settled(int X, int Y)
 {
     if (FVacated.Empty())
         return true;
-    // What has come in already first; then the socket, and where drawing reported
-    // since the latest cut was done, only while that leaves the point waiting.
+    // What has come in already first; then the socket, and only while that leaves the
+    // point waiting, a cut: what the server drew for a move just sent lies before it,
+    // and may have been reported to nobody yet.
     TakeEvents(false);
     if (FVacated.Settled(X, Y, FClock.elapsed()))
         return true;
     TakeEvents(true);
     if (FVacated.Settled(X, Y, FClock.elapsed()))
         return true;
-    PlaceDrawing();
+    PlaceDrawing(true);
     return FVacated.Settled(X, Y, FClock.elapsed());
 }
 

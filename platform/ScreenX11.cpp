@@ -278,6 +278,7 @@ void TX11Sampler::Listen(bool On)
     // What is left from an earlier subscription is old news. The monitors and the
     // root's size are read again: a change made while we did not listen came with no
     // event here, and a copy is told of a smaller root by nothing else.
+    FDrawn.Stop(C);
     while (xcb_generic_event_t* E = xcb_poll_for_event(C))
         std::free(E);
     // Drawing is kept from here on: the report that it began must not be thrown away
@@ -308,7 +309,9 @@ void TX11Sampler::Hold(bool On)
         FPlacingPosted = true;
         QMetaObject::invokeMethod(this, [this] {
             FPlacingPosted = false;
-            emit Arrived();
+            // Held again meanwhile: the collection at the end of that hold places it.
+            if (FNotifier && FNotifier->isEnabled())
+                emit Arrived();
         }, Qt::QueuedConnection);
     }
 }
@@ -405,12 +408,14 @@ void TX11Sampler::Drawn(const TDrawnRegions::TDrawn& D)
         FAsked.NewsSince = true;
 }
 
-// The server has reported drawing since the latest cut: a cut now says where, at the
-// cost of a round trip. A query asked ahead and held in the server holds this one too,
-// but only until the moment it was asked for, which has mostly come when we ask here.
-void TX11Sampler::PlaceDrawing()
+// Where drawing was done since the latest cut, when the server has reported some (or
+// Always): a cut now says, at the cost of a round trip. A query asked ahead and held
+// in the server holds this one too, but only until the moment it was asked for, which
+// has mostly come when we ask here.
+void TX11Sampler::PlaceDrawing(bool Always)
 {
-    if (!FDrawn.Unknown() || !FConnection.OwnConnection() || xcb_connection_has_error(FConnection.Connection()))
+    if (!(Always ? FDrawn.Active() : FDrawn.Unknown()) || !FConnection.OwnConnection()
+        || xcb_connection_has_error(FConnection.Connection()))
         return;
     FDrawn.Cut(FConnection.Connection());
     TakeDrawn(true);

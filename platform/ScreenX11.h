@@ -102,7 +102,7 @@ private:
     void TakeEvents(bool FromSocket);
     void TakeDrawn(bool Wait);
     void Drawn(const TDrawnRegions::TDrawn& D);
-    void PlaceDrawing();
+    void PlaceDrawing(bool Always = false);
 
     TReadingConnection FConnection;
     TSharedImage FShared;
