@@ -3,6 +3,8 @@
 #include <QCoreApplication>
 #include <QSocketNotifier>
 
+#include <algorithm>
+
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -38,6 +40,12 @@ TX11Sampler::TX11Sampler(QObject* Parent, unsigned IgnoreExtensions)
     : TScreenNews(Parent), FWatch(IgnoreExtensions), FServerClock((IgnoreExtensions & TX11Watch::Sync) != 0)
 {
     FClock.start();
+    FPlaceTimer.setSingleShot(true);
+    connect(&FPlaceTimer, &QTimer::timeout, this, [this] {
+        // Held again meanwhile: the collection at the end of that hold places it.
+        if (FNotifier && FNotifier->isEnabled() && FDrawn.Unknown())
+            emit Arrived();
+    });
 }
 
 TX11Sampler::~TX11Sampler()
@@ -171,7 +179,7 @@ bool TX11Sampler::CursorPosOn(const TRootInfo& Info, int& X, int& Y)
     // Events read off the socket while waiting for the reply: drawing after the query
     // is news where the pointer is now. The cuts sent before it are answered too.
     TakeEvents(false);
-    TakeDrawn(false);
+    TakeAnswers();
     if (!Seen) {
         ForgetPaired(Info);
         return false;
@@ -303,17 +311,21 @@ void TX11Sampler::Hold(bool On)
 {
     if (FNotifier)
         FNotifier->setEnabled(!On && FWatch.Active());
-    // Drawing reported while we read, and not placed yet, wakes nobody by itself: the
-    // server reports no more drawing until the next cut.
-    if (!On && FNotifier && FWatch.Active() && FDrawn.Unknown() && !FPlacingPosted) {
-        FPlacingPosted = true;
-        QMetaObject::invokeMethod(this, [this] {
-            FPlacingPosted = false;
-            // Held again meanwhile: the collection at the end of that hold places it.
-            if (FNotifier && FNotifier->isEnabled())
-                emit Arrived();
-        }, Qt::QueuedConnection);
-    }
+    if (!On)
+        WakeToPlace();
+}
+
+// Drawing reported and not placed yet wakes nobody by itself: the server reports no
+// more drawing until the next cut. So the listener is told, as soon as an interval
+// has passed since the latest placing: a screen that draws all the time elsewhere
+// costs a round trip an interval at most, and drawing under the pointer is news as
+// soon as a reading could show it.
+void TX11Sampler::WakeToPlace()
+{
+    if (!FNotifier || !FNotifier->isEnabled() || !FDrawn.Unknown() || FPlaceTimer.isActive())
+        return;
+    const qint64 Since = FPlaced.isValid() ? FPlaced.elapsed() : PlacingInterval;
+    FPlaceTimer.start(int(std::max<qint64>(0, PlacingInterval - Since)));
 }
 
 bool TX11Sampler::Collect(bool Unread)
@@ -322,15 +334,35 @@ bool TX11Sampler::Collect(bool Unread)
     // Where the drawing was done matters only when nothing else is news already.
     if (Unread && !FNews)
         PlaceDrawing();
+    if (Unread)
+        WakeToPlace(); // drawing reported while we waited for the place of earlier drawing
     const bool News = FNews || xcb_connection_has_error(FConnection.Connection());
     FNews = false;
     return News;
 }
 
 // Takes the events waiting on the connection of our own: those xcb has already read,
-// and with FromSocket those still in the socket. Events the server sent before it
-// handled the latest pointer query are shown by that reading already.
+// and with FromSocket those still in the socket, with the answers of the cuts that
+// have come. Events the server sent before it handled the latest pointer query are
+// shown by that reading already.
 void TX11Sampler::TakeEvents(bool FromSocket)
+{
+    if (!FWatch.Active() || !FConnection.OwnConnection())
+        return;
+    TakeQueued(FromSocket);
+    if (FromSocket)
+        TakeAnswers();
+}
+
+// The answers of the cuts that have come, and the events xcb read while it looked for
+// them: left in its queue, they would wake nobody.
+void TX11Sampler::TakeAnswers()
+{
+    TakeDrawn(false);
+    TakeQueued(false);
+}
+
+void TX11Sampler::TakeQueued(bool FromSocket)
 {
     if (!FWatch.Active() || !FConnection.OwnConnection())
         return;
@@ -377,8 +409,6 @@ void TX11Sampler::TakeEvents(bool FromSocket)
         if (Counts && FAsked.Pending && SentAfter(E.Sequence, FAsked.First))
             FAsked.NewsSince = true;
     }
-    if (FromSocket)
-        TakeDrawn(false);
 }
 
 // Takes where drawing was done, from the cuts answered so far; with Wait, from all.
@@ -418,7 +448,9 @@ void TX11Sampler::PlaceDrawing(bool Always)
         || xcb_connection_has_error(FConnection.Connection()))
         return;
     FDrawn.Cut(FConnection.Connection());
+    FPlaced.start();
     TakeDrawn(true);
+    TakeQueued(false);
 }
 
 } // namespace platform

@@ -14,6 +14,7 @@
 #include "WatchX11.h"
 
 #include <QElapsedTimer>
+#include <QTimer>
 
 class QSocketNotifier;
 
@@ -100,7 +101,10 @@ private:
     void ForgetPaired(const TRootInfo& Current);
     const TRootInfo* RootAfterFailure(const TRootInfo& Failed);
     void TakeEvents(bool FromSocket);
+    void TakeQueued(bool FromSocket);
+    void TakeAnswers();
     void TakeDrawn(bool Wait);
+    void WakeToPlace();
     void Drawn(const TDrawnRegions::TDrawn& D);
     void PlaceDrawing(bool Always = false);
 
@@ -123,7 +127,10 @@ private:
     unsigned FReadingSequence = 0;
     unsigned FMovedBy = 0; // see WindowMoved
     unsigned FMoveCut = 0; // the cut sent by BeforeMove
-    bool FPlacingPosted = false; // see Hold
+    // See WakeToPlace.
+    static constexpr int PlacingInterval = 10;
+    QTimer FPlaceTimer;
+    QElapsedTimer FPlaced; // since the latest placing cut
     bool FWritesHeld = false;    // see HoldWrites
     bool FUnflushed = false;     // written while held
     bool FNews = false;            // news arrived since the latest Collect

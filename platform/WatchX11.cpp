@@ -70,7 +70,7 @@ bool TX11Watch::FindExtensions(xcb_connection_t* C)
     }
     // Where drawing was done comes as an XFixes region (version 2).
     const xcb_query_extension_reply_t* Fixes = xcb_get_extension_data(C, &xcb_xfixes_id);
-    bool FixesOk = Fixes && Fixes->present;
+    bool FixesOk = Fixes && Fixes->present && !(FIgnore & XFixes);
     if (FixesOk) {
         auto* V = xcb_xfixes_query_version_reply(C, xcb_xfixes_query_version(C, 2, 0), nullptr);
         FixesOk = V && V->major_version >= 2;

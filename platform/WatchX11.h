@@ -14,7 +14,7 @@ namespace platform {
 class TX11Watch {
 public:
     // Sync is not the watch's own: it lets the sampler's questions wait in the server.
-    enum TExtension : unsigned { XInput = 1, Damage = 2, Sync = 4 };
+    enum TExtension : unsigned { XInput = 1, Damage = 2, Sync = 4, XFixes = 8 };
     enum class TKind { Other, PointerMoved, ScreenChanged, LayoutChanged, ButtonPressed };
     struct TEvent {
         TKind Kind = TKind::Other;

@@ -21,6 +21,9 @@ public:
     QList<std::int64_t> AskedFor;
     bool AskPending = false;
     int Taken = 0, Dropped = 0;
+    // Whether writes wait for the end of the tick, and readings made while they did.
+    bool WritesHeld = false;
+    int ReadsWithWritesHeld = 0;
     // Something changed that the latest reading does not show.
     void Tell()
     {
@@ -39,6 +42,7 @@ public:
         AskPending = true;
         AskedFor << At;
     }
+    void HoldWrites(bool On) override { WritesHeld = On; }
     void DropAhead() override
     {
         if (AskPending)
@@ -90,6 +94,8 @@ public:
     std::uint32_t ReadPixel(int X, int Y) override
     {
         ++Reads;
+        if (GivesNews && GivesNews->WritesHeld)
+            ++GivesNews->ReadsWithWritesHeld;
         LastRead = {X, Y};
         LastArea = {};
         if (AreaSide > 0) {

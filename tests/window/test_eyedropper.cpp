@@ -280,6 +280,7 @@ void TestEyedropper::aReadingOfNewsAsksAheadForTheNextOne()
 {
     TFakeNews News;
     Screen->GivesNews = &News;
+    const int ReadsBefore = Screen->Reads;
     FrmMain->ftbSpoit->click();
     QTRY_VERIFY(Screen->Reads > 0);
     QTRY_VERIFY(!News.Held);
@@ -317,11 +318,16 @@ void TestEyedropper::aReadingOfNewsAsksAheadForTheNextOne()
     QTest::qWait(50);
     QCOMPARE(News.AskedFor.size(), AskedNow);
 
+    // Every reading's writes waited for the end of its tick, and none wait now.
+    QCOMPARE(News.ReadsWithWritesHeld, Screen->Reads - ReadsBefore);
+    QVERIFY(!News.WritesHeld);
+
     // The mode goes off with a query asked: it is dropped.
     News.Tell();
     QTRY_VERIFY(News.AskPending);
     FrmMain->ftbSpoit->click();
     QVERIFY(!News.AskPending);
+    QVERIFY(!News.WritesHeld);
 }
 
 // Every reading repaints the button, and a screen that reports changes reports that

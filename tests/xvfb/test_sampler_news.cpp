@@ -10,8 +10,11 @@
 #include <QProcess>
 #include <QtTest>
 
+#include <atomic>
 #include <cstdlib>
+#include <thread>
 
+#include <xcb/res.h>
 #include <xcb/xcb.h>
 #include <xcb/xtest.h>
 
@@ -117,6 +120,60 @@ std::uint32_t ScreenPixel(int X, int Y)
     return Pixel;
 }
 
+// Another program that draws all the time, in a window of its own at Place, over a
+// connection of its own, from a thread of its own: its drawing reaches the server
+// while the sampler waits for answers.
+class TBusyProgram {
+public:
+    explicit TBusyProgram(const QRect& Place)
+    {
+        FThread = std::thread([this, Place] {
+            xcb_connection_t* C = xcb_connect(nullptr, nullptr);
+            const xcb_screen_t* S = xcb_setup_roots_iterator(xcb_get_setup(C)).data;
+            const xcb_window_t W = xcb_generate_id(C);
+            const std::uint32_t Values[] = {S->black_pixel, 1};
+            xcb_create_window(C, XCB_COPY_FROM_PARENT, W, S->root, std::int16_t(Place.x()), std::int16_t(Place.y()),
+                              std::uint16_t(Place.width()), std::uint16_t(Place.height()), 0,
+                              XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT,
+                              XCB_CW_BACK_PIXEL | XCB_CW_OVERRIDE_REDIRECT, Values);
+            xcb_map_window(C, W);
+            const xcb_gcontext_t Gc = xcb_generate_id(C);
+            xcb_create_gc(C, Gc, W, 0, nullptr);
+            for (std::uint32_t Pixel = 0; !FStop; Pixel += 0x010203) {
+                xcb_change_gc(C, Gc, XCB_GC_FOREGROUND, &Pixel);
+                const xcb_rectangle_t R{0, 0, std::uint16_t(Place.width()), std::uint16_t(Place.height())};
+                xcb_poly_fill_rectangle(C, W, Gc, 1, &R);
+                std::free(xcb_get_input_focus_reply(C, xcb_get_input_focus(C), nullptr));
+                std::this_thread::sleep_for(std::chrono::microseconds(300));
+            }
+            xcb_disconnect(C);
+        });
+    }
+    ~TBusyProgram()
+    {
+        FStop = true;
+        FThread.join();
+    }
+
+private:
+    std::atomic<bool> FStop{false};
+    std::thread FThread;
+};
+
+// How many resources the server keeps for the client of connection Of.
+quint32 ResourcesOf(xcb_connection_t* Of)
+{
+    xcb_connection_t* C = Connection();
+    quint32 Total = 0;
+    if (auto* Reply = xcb_res_query_client_resources_reply(
+            C, xcb_res_query_client_resources(C, xcb_get_setup(Of)->resource_id_base), nullptr)) {
+        for (auto It = xcb_res_query_client_resources_types_iterator(Reply); It.rem; xcb_res_type_next(&It))
+            Total += It.data->count;
+        std::free(Reply);
+    }
+    return Total;
+}
+
 // One eyedropper reading: the pointer, then the pixel under it.
 std::uint32_t Reading(platform::TX11Sampler& S)
 {
@@ -210,6 +267,41 @@ private slots:
         auto DestroyUnder = qScopeGuard([&] { Destroy(Under); });
         QVERIFY(Arrivals.wait(2000) || !Arrivals.isEmpty());
         QVERIFY(Sampler->Collect(true));
+    }
+
+    // Each subscription's damage object and region go with it: listening again and
+    // again, with drawing placed in between, leaves nothing more on the server.
+    void listeningAgainLeavesNothingBehind()
+    {
+        Sampler->Listen(false);
+        RoundTrip(*Sampler);
+        const quint32 Before = ResourcesOf(Sampler->Connection().Connection());
+        QVERIFY(Before > 0);
+        for (int I = 0; I < 3; ++I) {
+            Sampler->Listen(true);
+            RoundTrip(*Sampler); // the server has the subscription before the drawing
+            const xcb_window_t Under = Patch({0, 0, 100, 100}, FirstScreen()->white_pixel);
+            auto DestroyUnder = qScopeGuard([&] { Destroy(Under); });
+            QVERIFY(NewsArrives(*Sampler));
+            Sampler->Listen(false);
+        }
+        RoundTrip(*Sampler);
+        QCOMPARE(ResourcesOf(Sampler->Connection().Connection()), Before);
+    }
+
+    // A screen that keeps drawing elsewhere: its reports come in while the sampler
+    // waits to learn where earlier drawing was done. Drawing under the still pointer
+    // must still be heard, with nobody collecting but the one who listens.
+    void drawingUnderAStillPointerIsHeardWhileTheScreenIsBusyElsewhere()
+    {
+        bool News = false;
+        connect(Sampler, &platform::TScreenNews::Arrived, this, [&] { News = Sampler->Collect(true) || News; });
+        TBusyProgram Busy({300, 300, 50, 50});
+        QTest::qWait(500);
+        QVERIFY(!News);
+        const xcb_window_t Under = Patch({0, 0, 100, 100}, FirstScreen()->white_pixel);
+        auto DestroyUnder = qScopeGuard([&] { Destroy(Under); });
+        QTRY_VERIFY_WITH_TIMEOUT(News, 2000);
     }
 
     // A window of ours leaves the place under the pointer, and the window beneath
@@ -558,6 +650,7 @@ private slots:
         QTest::addColumn<QString>("missing");
         QTest::newRow("no XInput 2") << unsigned(platform::TX11Watch::XInput) << "XInput 2";
         QTest::newRow("no DAMAGE") << unsigned(platform::TX11Watch::Damage) << "DAMAGE";
+        QTest::newRow("no XFIXES regions") << unsigned(platform::TX11Watch::XFixes) << "XFIXES";
     }
     void missingExtensionsMeanPolling()
     {
