@@ -347,8 +347,6 @@ bool TX11Sampler::Collect(bool Unread)
 // shown by that reading already.
 void TX11Sampler::TakeEvents(bool FromSocket)
 {
-    if (!FWatch.Active() || !FConnection.OwnConnection())
-        return;
     TakeQueued(FromSocket);
     if (FromSocket)
         TakeAnswers();

@@ -30,6 +30,13 @@ xcb_connection_t* DrawingConnection()
     return QtConnection();
 }
 
+// The sampler whose connection C is, when our windows are drawn over it.
+TX11Sampler* SamplerOf(xcb_connection_t* C)
+{
+    TX11Sampler* Sampler = NativeX11Sampler();
+    return Sampler && C && C == Sampler->Connection().Connection() ? Sampler : nullptr;
+}
+
 } // namespace
 
 // Blocks of one colour go in one request, and each row's run of them as one
@@ -89,7 +96,7 @@ bool FillNativeBlocks(WId Id, const QVector<TBlock>& Blocks)
 void FlushNativeWindows()
 {
     xcb_connection_t* C = DrawingConnection();
-    if (TX11Sampler* Sampler = NativeX11Sampler(); Sampler && C && C == Sampler->Connection().Connection())
+    if (TX11Sampler* Sampler = SamplerOf(C))
         Sampler->Flush(); // may wait for the sampler's next write
     else if (C)
         xcb_flush(C);
@@ -125,9 +132,7 @@ bool MoveNativeWindow(WId Id, int X, int Y)
     // otherwise cover it, and each move would uncover a strip for Qt to repaint.
     const std::uint32_t Values[] = {std::uint32_t(std::int32_t(X)), std::uint32_t(std::int32_t(Y)),
                                     XCB_STACK_MODE_ABOVE};
-    TX11Sampler* Sampler = NativeX11Sampler();
-    if (Sampler && C != Sampler->Connection().Connection())
-        Sampler = nullptr;
+    TX11Sampler* Sampler = SamplerOf(C);
     if (Sampler)
         Sampler->BeforeMove();
     const unsigned Sequence =

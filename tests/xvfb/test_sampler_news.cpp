@@ -5,6 +5,7 @@
 #include "QtXConnection.h"
 #include "ScreenPacer.h"
 #include "ScreenX11.h"
+#include "WindowX11.h"
 
 #include <QGuiApplication>
 #include <QProcess>
@@ -434,6 +435,38 @@ private slots:
         QVERIFY(Sampler->Settled(After.center().x(), After.center().y()));
         xcb_destroy_window(C, Ours);
         RoundTrip(*Sampler);
+    }
+
+    // The same through the program's own move of a window of ours: MoveNativeWindow
+    // tells the sampler before and after, so the strips settle with the move.
+    void stripsUncoveredByTheProgramsMoveSettleWithIt()
+    {
+        delete Sampler;
+        Sampler = nullptr;
+        platform::TX11Sampler* Native = platform::NativeX11Sampler();
+        QVERIFY(Native && Native->News());
+        Native->Listen(true);
+        auto StopListening = qScopeGuard([&] { Native->Listen(false); });
+        xcb_connection_t* C = Native->Connection().Connection();
+        const QRect Before(100, 100, 40, 40), After = Before.translated(3, 2);
+        const xcb_window_t Ours = Patch(Before, FirstScreen()->white_pixel, C);
+        auto DestroyOurs = qScopeGuard([&] {
+            xcb_destroy_window(C, Ours);
+            RoundTrip(*Native);
+        });
+        Native->Collect(true);
+        QElapsedTimer Waiting;
+        Waiting.start();
+        QVERIFY(platform::MoveNativeWindow(Ours, After.x(), After.y()));
+        Native->Vacated(Before, After);
+        RoundTrip(*Native);
+        const bool LeftStrip = Native->Settled(Before.left() + 1, Before.center().y());
+        const bool TopStrip = Native->Settled(Before.center().x(), Before.top());
+        // Past their deadline, strips settle whether the move counted or not.
+        if (Waiting.elapsed() >= platform::TVacatedAreas::Patience)
+            QSKIP("the strips waited past their deadline: this machine is too busy to tell");
+        QVERIFY(LeftStrip);
+        QVERIFY(TopStrip);
     }
 
     // A pointer query asked ahead for a later moment waits in the server until then:
